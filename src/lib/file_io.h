@@ -1,0 +1,24 @@
+#pragma once
+// Whole-file reads and writes. Files the program rewrites are replaced through a
+// temporary file beside them and a rename, so a crash never leaves half a file.
+
+#include <string>
+#include <string_view>
+
+#include "lib/result.h"
+
+namespace trevanquil {
+
+// The file's bytes; the error is the OS error text.
+Result<std::string> read_file_bytes(const std::string& path);
+
+// The file's text; fails with "stream did not contain valid UTF-8" when it is not UTF-8.
+Result<std::string> read_file_utf8(const std::string& path);
+
+// Replaces the file at `path` with `bytes`, as one step for every reader:
+// links are followed to the real file, the new content goes to a temporary file in the
+// same folder (with the old file's mode, else 0644) which is synced and renamed over it.
+// A file with other hard links is written in place instead, so the links stay shared.
+Status write_file_replacing(const std::string& path, std::string_view bytes);
+
+}  // namespace trevanquil
