@@ -1,0 +1,43 @@
+#pragma once
+// Path helpers shared by the command handlers and the definition loaders. Paths are
+// taken apart by our own string rules ("/" separates; runs of separators count as one;
+// a trailing separator is ignored), not by std::filesystem::path.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lib/result.h"
+
+namespace trevanquil {
+
+struct SplitPath {
+  std::string dir;   // the parent folder, empty when there is none
+  std::string stem;  // the file name before its last ".", empty when there is no name
+  std::string ext;   // the text after the last ".", empty when there is none
+};
+
+// Folder, stem and extension of a path; never fails.
+SplitPath split_path(std::string_view path);
+
+// Creates the parent folder of `path` with its missing ancestors.
+// Fails with "Failed to get parent dir" or the OS error.
+Status ensure_parent_dir(std::string_view path);
+
+// <folder>/<uuid v4>.<extension> (no trailing "." when the extension is empty); creates
+// the folder. The file itself is neither created nor reserved.
+Result<std::string> new_temp_file_path(std::string_view folder, std::string_view extension);
+
+// The home folder written as "~"; never fails.
+std::string relative_with_home_dir(std::string_view path);
+// A leading "~" expanded to the home folder; never fails.
+std::string absolute_with_home_dir(std::string_view path);
+
+// A path naming nothing that exists, made from `path` by numbering; never fails.
+std::string make_unused_path(std::string_view path, std::optional<std::string_view> extension = std::nullopt);
+
+// Names of the folder's sub-folders; an unreadable folder gives an empty list.
+std::vector<std::string> list_sub_dir_names(std::string_view folder);
+
+}  // namespace trevanquil
