@@ -2,6 +2,7 @@
 // The one boundary to the operating system for the facts that differ between systems.
 // Everything above asks here; no other file reads these from the OS directly.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -20,5 +21,8 @@ Result<std::string> home_dir();
 
 // The full path of the running executable.
 Result<std::string> current_exe_path();
+
+// Fills the buffer from the system's secure random source; fails with the OS error.
+Status secure_random_bytes(void* buffer, size_t size);
 
 }  // namespace trevanquil::platform
