@@ -97,11 +97,13 @@ TEST(FileFunctionCommand, GatesComeBeforeTheParamsAreRead) {
                         Case{"shell.ls", "{}", "ERR: shell command is not allowed"},
                         Case{"shell.xattrs", "{}", "ERR: shell command is not allowed"},
                         Case{"Shell.ls", "{}", "ERR: Unknown command: Shell.ls"},
-                        Case{"my.shell.x", "{}", "ERR: Unknown command: my.shell.x"},
-                        Case{"shell.xattr", "{}", "ERR: Unknown command: shell.xattr"}}) {
+                        Case{"my.shell.x", "{}", "ERR: Unknown command: my.shell.x"}}) {
     auto [answer, lines] = run_logged([&] { return file_function_command_invoke(c.command, c.params); });
     EXPECT_EQ(answer, c.answer) << c.command;
   }
+  // The one shell command worker code may use passes the gate and is routed.
+  auto [xattr, xattr_lines] = run_logged([] { return file_function_command_invoke("shell.xattr", "{}"); });
+  EXPECT_NE(xattr, "ERR: shell command is not allowed");
   auto [answer, lines] = run_logged([] { return file_function_command_invoke("path.read", "{"); });
   EXPECT_EQ(answer.rfind("ERR: Failed to unpack command_params: ", 0), 0u) << answer;
   ASSERT_EQ(lines.size(), 1u);  // refusals and parse failures are logged once, by the root
