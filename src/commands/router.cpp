@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "commands/text_cmd.h"
 #include "log/log.h"
 
 namespace trevanquil {
@@ -55,13 +56,13 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"semver.compare", nullptr},
     {"template.get_template_content", nullptr},
     {"template.list_templates", nullptr},
-    {"text.datetime.split", nullptr},
-    {"text.regex.extract", nullptr},
-    {"text.regex.find_all", nullptr},
-    {"text.regex.match", nullptr},
-    {"text.replace", nullptr},
-    {"text.replace_words", nullptr},
-    {"text.split", nullptr},
+    {"text.datetime.split", text_datetime_split},
+    {"text.regex.extract", text_regex_extract},
+    {"text.regex.find_all", text_regex_find_all},
+    {"text.regex.match", text_regex_match},
+    {"text.replace", text_replace},
+    {"text.replace_words", text_replace_words},
+    {"text.split", text_split},
     {"tool_data.get_all_tools", nullptr},
     {"tool_data.get_bin_path", nullptr},
     {"updater.download_app_windows_installer", nullptr},
