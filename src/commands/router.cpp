@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "commands/font_cmd.h"
 #include "commands/text_cmd.h"
 #include "log/log.h"
 
@@ -35,7 +36,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"file.svg_to_png", nullptr},
     {"file.write", nullptr},
     {"files.clear", nullptr},
-    {"font.list_system_fonts", nullptr},
+    {"font.list_system_fonts", font_list_system_fonts},
     {"http.download_file", nullptr},
     {"i18n.load.languages", nullptr},
     {"i18n.load.translation", nullptr},

@@ -36,7 +36,7 @@ const std::map<std::string, bool> EXPECTED_COMMANDS = {
     {"file.svg_to_png", false},
     {"file.write", false},
     {"files.clear", false},
-    {"font.list_system_fonts", false},
+    {"font.list_system_fonts", true},
     {"http.download_file", false},
     {"i18n.load.languages", false},
     {"i18n.load.translation", false},
