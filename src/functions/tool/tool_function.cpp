@@ -4,6 +4,8 @@
 
 #include "functions/common/definition_basics.h"
 #include "lib/app_dirs.h"
+#include "lib/contained_path.h"
+#include "lib/paths.h"
 #include "lib/utf8.h"
 
 namespace trevanquil {
@@ -23,17 +25,6 @@ Result<std::string> written_bin_path(const Json& paths) {
   return entry->is_string() ? entry->get<std::string>() : std::string();
 }
 
-std::vector<std::string> split_at_slashes(const std::string& text) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  for (;;) {
-    const auto slash = text.find('/', start);
-    pieces.push_back(text.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-    if (slash == std::string::npos) return pieces;
-    start = slash + 1;
-  }
-}
-
 std::vector<std::string> version_arguments(const Json& value) {
   std::vector<std::string> args;
   if (!value.is_array()) return args;
@@ -45,21 +36,20 @@ std::vector<std::string> version_arguments(const Json& value) {
 
 Result<std::string> resolve_tool_bin_path(const std::string& written) {
   if (written.find('/') == std::string::npos || written.front() == '/') return written;
+  if (!stays_below_when_joined(written)) {
+    return make_error(fmt::format("Tool path leads outside the application data folder: {}", written));
+  }
   auto app_data = get_app_data_dir();
   if (!app_data) return app_data;
+  // Piece by piece, so an empty piece (a doubled or trailing "/") adds at most one "/".
   std::string path = *app_data;
-  int depth = 0;
-  for (const auto& piece : split_at_slashes(written)) {
-    if (piece == "..") --depth;
-    else if (!piece.empty() && piece != ".") ++depth;
-    if (depth < 0) {
-      return make_error(fmt::format("Tool path leads outside the application data folder: {}", written));
-    }
-    // An empty piece adds at most a trailing separator.
-    if (path.empty() || path.back() != '/') path += '/';
-    path += piece;
+  size_t start = 0;
+  for (;;) {
+    const auto slash = written.find('/', start);
+    path = join_path(path, std::string_view(written).substr(start, slash - start));
+    if (slash == std::string::npos) return path;
+    start = slash + 1;
   }
-  return path;
 }
 
 Result<ToolFunction> build_tool_function(const std::string& name, const Json& config, const std::string& worker_file,
