@@ -94,7 +94,7 @@ std::optional<uint64_t> capture_index(const Json& element) {
 
 }  // namespace
 
-CommandAnswer text_replace(const Json& params) { return replace_with_map(params, replace_all); }
+CommandAnswer text_replace(const Json& params) { return replace_with_map(params, replace_text); }
 
 CommandAnswer text_replace_words(const Json& params) { return replace_with_map(params, replace_whole_words); }
 

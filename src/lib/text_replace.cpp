@@ -39,7 +39,7 @@ std::string replace_occurrences(std::string_view text, std::string_view key, std
 
 }  // namespace
 
-std::string replace_all(std::string_view text, std::string_view key, std::string_view value) {
+std::string replace_text(std::string_view text, std::string_view key, std::string_view value) {
   return replace_occurrences(text, key, value, [](size_t, size_t) { return true; });
 }
 
