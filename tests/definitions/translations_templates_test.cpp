@@ -123,6 +123,7 @@ TEST(TranslationsAndTemplates, ParametersLeadingOutsideTheirFolderAreRefused) {
       {"template.get_template_content", with("template", "../t"), "template"},
       {"template.get_template_content", with("scope", "../../x"), "scope"},
       {"template.list_templates", Json{{"scope", "s"}, {"category", "../.."}}, "category"},
+      {"template.list_templates", Json{{"scope", std::string("..\0", 3)}, {"category", "c"}}, "scope"},
   };
   for (const auto& c : cases) {
     LogCapture capture;
