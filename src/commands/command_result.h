@@ -20,6 +20,13 @@ using CommandAnswer = Result<CommandResult>;
 
 inline CommandResult ok_result() { return CommandResult{}; }
 
+// Status "ok", no message, no output paths, and the given content.
+inline CommandResult ok_result(Json content) {
+  CommandResult result;
+  result.content = std::move(content);
+  return result;
+}
+
 // Appends the path, made valid UTF-8, so the answer can always be written.
 void add_output_path(CommandResult& result, const std::string& path);
 

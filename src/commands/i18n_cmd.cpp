@@ -10,12 +10,6 @@ namespace {
 
 constexpr std::string_view LOG_TARGET = "kestrix::commands::i18n_cmd";
 
-CommandResult content_result(Json content) {
-  CommandResult result = ok_result();
-  result.content = std::move(content);
-  return result;
-}
-
 }  // namespace
 
 CommandAnswer i18n_load_languages(const Json&) {
@@ -23,7 +17,7 @@ CommandAnswer i18n_load_languages(const Json&) {
   if (!i18n_dir) return std::move(i18n_dir).error();
   auto languages = load_languages(*i18n_dir);
   if (!languages) return std::move(languages).error();
-  return content_result(std::move(*languages));
+  return ok_result(std::move(*languages));
 }
 
 CommandAnswer load_translation(const Json& params) {
@@ -31,7 +25,7 @@ CommandAnswer load_translation(const Json& params) {
   if (!i18n_dir) return std::move(i18n_dir).error();
   auto lang_code = get_contained_path_text(params, "lang_code", "load_translation", LOG_TARGET);
   if (!lang_code) return std::move(lang_code).error();
-  return content_result(load_language_files(join_path(*i18n_dir, *lang_code)));
+  return ok_result(load_language_files(join_path(*i18n_dir, *lang_code)));
 }
 
 }  // namespace trevanquil

@@ -31,9 +31,7 @@ CommandAnswer list_templates(const Json& params) {
   if (!category_dir) return std::move(category_dir).error();
   auto items = list_template_items(*category_dir);
   if (!items) return std::move(items).error();
-  CommandResult result = ok_result();
-  result.content = std::move(*items);
-  return result;
+  return ok_result(std::move(*items));
 }
 
 CommandAnswer load_template(const Json& params) {
@@ -41,9 +39,7 @@ CommandAnswer load_template(const Json& params) {
   if (!path) return std::move(path).error();
   auto text = read_template_content(*path);
   if (!text) return std::move(text).error();
-  CommandResult result = ok_result();
-  result.content = std::move(*text);
-  return result;
+  return ok_result(std::move(*text));
 }
 
 }  // namespace trevanquil

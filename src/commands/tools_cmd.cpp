@@ -34,9 +34,8 @@ CommandAnswer tool_data_get_all_tools(const Json&) {
   }
   std::sort(exe_names.begin(), exe_names.end());
   std::sort(model_names.begin(), model_names.end());
-  CommandResult result = ok_result();
-  result.content = Json{{"exe_names", std::move(exe_names)}, {"items", std::move(items)}, {"model_names", std::move(model_names)}};
-  return result;
+  return ok_result(
+      Json{{"exe_names", std::move(exe_names)}, {"items", std::move(items)}, {"model_names", std::move(model_names)}});
 }
 
 CommandAnswer tool_data_get_bin_path(const Json& params) {
@@ -45,9 +44,7 @@ CommandAnswer tool_data_get_bin_path(const Json& params) {
   auto tool = find_tool_function(*name);
   if (!tool) return std::move(tool).error();
   if (!*tool) return error_answer(fmt::format("Tool `{}` not found.", *name));
-  CommandResult result = ok_result();
-  result.content = (*tool)->bin_path;
-  return result;
+  return ok_result((*tool)->bin_path);
 }
 
 CommandAnswer tool_model_invoke(const std::string&, const Json& params) {
@@ -55,9 +52,7 @@ CommandAnswer tool_model_invoke(const std::string&, const Json& params) {
   if (!arguments || !arguments->is_array() || arguments->empty()) return error_answer("No arguments provided.");
   const Json& first = arguments->front();
   const bool asks_version = first.is_string() && (first == "--version" || first == "-v");
-  CommandResult result = ok_result();
-  if (asks_version) result.content = "is_exists";
-  return result;
+  return asks_version ? ok_result("is_exists") : ok_result();
 }
 
 }  // namespace trevanquil

@@ -4,6 +4,9 @@ namespace trevanquil {
 
 bool stays_below_when_joined(std::string_view relative) {
   if (!relative.empty() && relative.front() == '/') return false;
+  // The file system would see only the part before a NUL byte, which the count below
+  // would not match ("..<NUL>" counts as a name but opens "..").
+  if (relative.find('\0') != std::string_view::npos) return false;
   long depth = 0;
   size_t start = 0;
   while (start <= relative.size()) {

@@ -6,8 +6,8 @@
 
 namespace trevanquil {
 
-// True when `relative` is not absolute (does not begin with "/") and no prefix of its
-// "/"-separated pieces climbs above the folder it is joined to through "..".
+// True when `relative` is not absolute (does not begin with "/"), holds no NUL byte, and
+// no prefix of its "/"-separated pieces climbs above the folder it is joined to through "..".
 // "a/../b" stays inside; "../x", "a/../../x" and "/etc" do not. Links are not followed.
 bool stays_below_when_joined(std::string_view relative);
 

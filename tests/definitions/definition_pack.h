@@ -1,13 +1,12 @@
 #pragma once
 // A functions folder in a temporary application-data folder, filled by the test.
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <string>
 
 #include "lib/app_status.h"
 #include "lib/json.h"
+#include "support/test_programs.h"
 #include "support/test_support.h"
 
 namespace trevanquil::test {
@@ -59,11 +58,11 @@ inline Json exe_config(const std::string& path) {
               {"bin", {{"path", {{"linux", path}}}, {"version_arguments", {"--version"}}}}};
 }
 
-// A /bin/sh script, made executable.
-inline std::string write_script(const std::string& path, const std::string& body) {
-  write_file(path, "#!/bin/sh\n" + body + "\n");
-  ::chmod(path.c_str(), 0755);
-  return path;
+// How many of the captured lines begin with `prefix`.
+inline size_t count_starting(LogCapture& capture, const std::string& prefix) {
+  size_t count = 0;
+  for (const auto& line : capture.lines()) count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+  return count;
 }
 
 }  // namespace trevanquil::test

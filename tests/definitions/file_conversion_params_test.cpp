@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "commands/file_conversion_params.h"
-#include "support/log_capture.h"
+#include "support/test_programs.h"
 
 using namespace trevanquil;
 

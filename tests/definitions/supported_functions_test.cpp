@@ -6,7 +6,6 @@
 #include "definitions/definition_pack.h"
 #include "functions/file/file_function_registry.h"
 #include "functions/file/supported_functions.h"
-#include "support/log_capture.h"
 
 using namespace trevanquil;
 using trevanquil::test::DefinitionPack;

@@ -8,7 +8,6 @@
 #include "commands/router.h"
 #include "definitions/definition_pack.h"
 #include "functions/tool/tool_registry.h"
-#include "support/log_capture.h"
 
 using namespace trevanquil;
 using trevanquil::test::DefinitionPack;

@@ -13,6 +13,7 @@ TEST(ContainedPath, RefusesAbsolutePathsAndClimbingAboveTheBase) {
       {"./a", true},       {"a//b/", true},         {"..", false},         {"../x", false},
       {"a/../../x", false}, {"/etc/passwd", false}, {"a/./../..", false},  {"...", true},
       {"..a/b", true},     {"a\\..\\..", true},     {"sub/../../../../x", false},
+      {std::string("..\0", 3), false},  {std::string("a/b\0c", 5), false},
   };
   for (const auto& [path, inside] : cases) EXPECT_EQ(stays_below_when_joined(path), inside) << path;
 }

@@ -1,22 +1,12 @@
 #include "functions/common/definition_folders.h"
 
-#include <sys/stat.h>
-
 #include "lib/app_dirs.h"
+#include "lib/path_status.h"
 #include "lib/paths.h"
 #include "lib/utf8.h"
 #include "log/log.h"
 
 namespace trevanquil {
-namespace {
-
-bool metadata_readable(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0;
-}
-
-}  // namespace
-
 void read_definition_folders(const std::string& kind_dir, std::string_view name_prefix, std::string_view log_target,
                              const DefinitionBuilder& build) {
   for (const auto& name : list_sub_dir_names(kind_dir)) {

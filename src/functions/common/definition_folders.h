@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lib/json.h"
 #include "lib/result.h"
@@ -23,5 +24,21 @@ using DefinitionBuilder =
 // found: .." or "Ignore function <name>, <error>".
 void read_definition_folders(const std::string& kind_dir, std::string_view name_prefix, std::string_view log_target,
                              const DefinitionBuilder& build);
+
+// The accepted records of read_definition_folders, in listing order; `build` answers
+// the record or the reason for refusing it.
+template <class Record, class Build>
+std::vector<Record> build_definitions(const std::string& kind_dir, std::string_view name_prefix,
+                                      std::string_view log_target, Build build) {
+  std::vector<Record> records;
+  read_definition_folders(kind_dir, name_prefix, log_target,
+                          [&](const std::string& name, const Json& config, const std::string& worker_file) -> Status {
+                            Result<Record> record = build(name, config, worker_file);
+                            if (!record) return std::move(record).error();
+                            records.push_back(std::move(*record));
+                            return {};
+                          });
+  return records;
+}
 
 }  // namespace trevanquil

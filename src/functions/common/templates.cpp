@@ -1,7 +1,6 @@
 #include "functions/common/templates.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include "lib/app_dirs.h"
 #include "lib/file_io.h"
 #include "lib/os_error.h"
+#include "lib/path_status.h"
 #include "lib/utf8.h"
 #include "log/log.h"
 
@@ -22,8 +22,6 @@ constexpr std::string_view LOG_TARGET = "kestrix::functions::templates";
 struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
-
-bool metadata_readable(const std::string& path, struct stat& info) { return ::stat(path.c_str(), &info) == 0; }
 
 // The entry names of a folder in listing order, "." and ".." left out.
 Result<std::vector<std::string>> list_entry_names(const std::string& folder) {
@@ -57,8 +55,7 @@ Json preview_bytes(const std::string& template_dir) {
 }  // namespace
 
 Result<Json> list_template_items(const std::string& category_dir) {
-  struct stat info;
-  if (!metadata_readable(category_dir, info)) {
+  if (!metadata_readable(category_dir)) {
     log_error(LOG_TARGET, "Template category not found: {}", to_valid_utf8(category_dir));
     return make_error("Template category not found");
   }
@@ -68,7 +65,7 @@ Result<Json> list_template_items(const std::string& category_dir) {
   std::vector<Json> items;
   for (const auto& name : *names) {
     const std::string template_dir = category_dir + "/" + name;
-    if (!metadata_readable(template_dir, info) || !S_ISDIR(info.st_mode)) continue;
+    if (!is_directory_path(template_dir)) continue;
     auto meta = read_json_file(template_dir + "/meta.json");
     if (!meta) {
       log_error(LOG_TARGET, "load_json_file error: {}", meta.message());
@@ -83,8 +80,7 @@ Result<Json> list_template_items(const std::string& category_dir) {
 }
 
 Result<std::string> read_template_content(const std::string& path) {
-  struct stat info;
-  if (!metadata_readable(path, info)) {
+  if (!metadata_readable(path)) {
     log_error(LOG_TARGET, "Template content file not found: {}", to_valid_utf8(path));
     return make_error("Template content file not found");
   }

@@ -1,8 +1,7 @@
 #include "functions/common/translations.h"
 
-#include <sys/stat.h>
-
 #include "lib/app_dirs.h"
+#include "lib/path_status.h"
 #include "lib/utf8.h"
 #include "log/log.h"
 
@@ -27,8 +26,7 @@ Json load_language_files(const std::string& language_dir) {
   Json translation = Json::object();
   for (const std::string file_name : LANGUAGE_FILES) {
     const std::string path = language_dir + "/" + file_name;
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0) continue;
+    if (!metadata_readable(path)) continue;
     auto parsed = read_json_file(path);
     if (!parsed) log_error(LOG_TARGET, "Failed to load language data: {}", parsed.message());
     translation[file_name.substr(0, file_name.find('.'))] = parsed ? std::move(*parsed) : Json::object();

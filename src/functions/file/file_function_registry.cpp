@@ -1,7 +1,5 @@
 #include "functions/file/file_function_registry.h"
 
-#include <vector>
-
 #include "functions/common/definition_folders.h"
 #include "lib/app_dirs.h"
 #include "lib/utf8.h"
@@ -26,14 +24,10 @@ Status load_file_functions() {
   if (!functions_dir) return std::move(functions_dir).error();
   const std::string utils_file = to_valid_utf8(*functions_dir + "/_utils/file.js");
 
-  std::vector<FileFunction> loaded;
-  read_definition_folders(*files_dir, "file.", LOG_TARGET,
-                          [&](const std::string& name, const Json& config, const std::string& worker_file) -> Status {
-                            auto built = build_file_function(name, config, worker_file, utils_file);
-                            if (!built) return std::move(built).error();
-                            loaded.push_back(std::move(*built));
-                            return {};
-                          });
+  const auto loaded = build_definitions<FileFunction>(
+      *files_dir, "file.", LOG_TARGET, [&](const std::string& name, const Json& config, const std::string& worker_file) {
+        return build_file_function(name, config, worker_file, utils_file);
+      });
 
   {
     auto registry = FILE_FUNCTIONS().lock();

@@ -1,11 +1,10 @@
 // Deciding whether a registered tool can be used, and remembering a positive answer.
 
-#include <sys/stat.h>
-
 #include <atomic>
 
 #include "functions/tool/tool_registry.h"
 #include "lib/exec.h"
+#include "lib/path_status.h"
 #include "log/log.h"
 
 namespace trevanquil {
@@ -24,11 +23,6 @@ bool version_probe_succeeds(const std::string& name, const std::string& bin_path
              limit.count());
   }
   return outcome.output.ok();
-}
-
-bool path_exists(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0;
 }
 
 // Sets the flag on the entry that now holds the name, if any (a reload may have replaced it).
@@ -59,7 +53,7 @@ Result<bool> is_tool_available(const std::string& name) {
   if (tool.func_type == "tool.exe") {
     if (!version_probe_succeeds(name, *bin_path, tool.bin_version_args)) return false;
   } else if (tool.func_type == "tool.model") {
-    if (!path_exists(*bin_path)) return false;
+    if (!metadata_readable(*bin_path)) return false;
   } else {
     return make_error("Unknown tool type: " + tool.func_type);
   }

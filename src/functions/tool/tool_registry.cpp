@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <vector>
-
 #include "functions/common/definition_folders.h"
 #include "functions/common/poisoned_lock.h"
 #include "lib/app_dirs.h"
@@ -32,14 +30,10 @@ Status load_tool_functions(const std::string& folder, const std::string& kind) {
   if (!functions_dir) return std::move(functions_dir).error();
   const std::string utils_file = to_valid_utf8(*functions_dir + "/_utils/tool.js");
 
-  std::vector<ToolFunction> loaded;
-  read_definition_folders(*kind_dir, kind + ".", LOG_TARGET,
-                          [&](const std::string& name, const Json& config, const std::string& worker_file) -> Status {
-                            auto built = build_tool_function(name, config, worker_file, utils_file);
-                            if (!built) return std::move(built).error();
-                            loaded.push_back(std::move(*built));
-                            return {};
-                          });
+  const auto loaded = build_definitions<ToolFunction>(
+      *kind_dir, kind + ".", LOG_TARGET, [&](const std::string& name, const Json& config, const std::string& worker_file) {
+        return build_tool_function(name, config, worker_file, utils_file);
+      });
 
   {
     auto registry = TOOL_FUNCTIONS().lock();
