@@ -65,7 +65,8 @@ class PartWriter {
     struct stat info;
     if (::fstat(fd.get(), &info) != 0) return os_error(errno);
     if (same_file(info, input_info)) return make_error("A part would overwrite the input: " + quoted_path(path));
-    if (::ftruncate(fd.get(), 0) != 0) return os_error(errno);
+    // Only an old part is truncated: on ext4 a truncation makes the close wait for the disk.
+    if (info.st_size > 0 && ::ftruncate(fd.get(), 0) != 0) return os_error(errno);
     return PartWriter(path, fd.release());
   }
   PartWriter(PartWriter&& other) noexcept : path_(std::move(other.path_)), fd_(other.fd_) { other.fd_ = -1; }
