@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#include "commands/array_cmd.h"
+#include "commands/env_cmd.h"
 #include "commands/file_cmd.h"
 #include "commands/path_cmd.h"
+#include "commands/semver_cmd.h"
+#include "commands/shell_cmd.h"
+#include "lib/replace_all.h"
 #include "log/log.h"
 
 namespace trevanquil {
@@ -12,13 +17,13 @@ namespace {
 constexpr std::string_view LOG_TARGET = "kestrix::commands::router";
 
 constexpr CommandEntry COMMAND_TABLE[] = {
-    {"array.get", nullptr},
+    {"array.get", array_get},
     {"dir.list", nullptr},
-    {"env.app_data_dir", nullptr},
-    {"env.arch", nullptr},
-    {"env.home_dir", nullptr},
-    {"env.is_debug", nullptr},
-    {"env.platform", nullptr},
+    {"env.app_data_dir", env_app_data_dir},
+    {"env.arch", env_arch},
+    {"env.home_dir", env_home_dir},
+    {"env.is_debug", env_is_debug},
+    {"env.platform", env_platform},
     {"file.binary.join", file_binary_join},
     {"file.binary.split", file_binary_split},
     {"file.copy", file_copy},
@@ -54,7 +59,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"path.relative.with_home_dir", path_relative_with_home_dir},
     {"path.rename", file_rename},
     {"path.split", path_split},
-    {"semver.compare", nullptr},
+    {"semver.compare", semver_compare},
     {"template.get_template_content", nullptr},
     {"template.list_templates", nullptr},
     {"text.datetime.split", nullptr},
@@ -69,7 +74,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"updater.download_app_windows_installer", nullptr},
     {"updater.update_functions", nullptr},
     {"updater.update_i18n", nullptr},
-    {"url.open", nullptr},
+    {"url.open", url_open},
     {"zip.unzip_file", nullptr},
 };
 
@@ -88,8 +93,7 @@ Error unknown_command(const std::string& command) { return make_error("Unknown c
 
 // "shell." commands: the program is the name with every "shell." taken out.
 CommandAnswer route_shell_command(const std::string& command, const Json& params) {
-  (void)params;
-  return unknown_command(command);
+  return run_shell_command(replace_all(command, "shell.", ""), params);
 }
 
 // "tool.exe." and "tool.model." commands: the whole name is the tool's name.
