@@ -5,7 +5,7 @@
 #include "commands/params.h"
 #include "lib/app_dirs.h"
 #include "lib/paths.h"
-#include "lib/text_case.h"
+#include "lib/unicode_case.h"
 #include "lib/quoted_path.h"
 #include "lib/utf8.h"
 #include "log/log.h"

@@ -1,13 +1,19 @@
 #include "commands/router.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "commands/array_cmd.h"
 #include "commands/env_cmd.h"
 #include "commands/file_cmd.h"
+#include "commands/i18n_cmd.h"
 #include "commands/path_cmd.h"
 #include "commands/semver_cmd.h"
 #include "commands/shell_cmd.h"
+#include "commands/template_cmd.h"
+#include "commands/tools_cmd.h"
+#include "functions/tool/tool_registry.h"
 #include "lib/replace_all.h"
 #include "log/log.h"
 
@@ -43,8 +49,8 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"files.clear", files_clear},
     {"font.list_system_fonts", nullptr},
     {"http.download_file", nullptr},
-    {"i18n.load.languages", nullptr},
-    {"i18n.load.translation", nullptr},
+    {"i18n.load.languages", i18n_load_languages},
+    {"i18n.load.translation", load_translation},
     {"image.svg_to_png", nullptr},
     {"path.absolute.with_home_dir", path_absolute_with_home_dir},
     {"path.delete", path_delete},
@@ -54,14 +60,14 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"path.locate.app_data_dir", path_locate_app_data_dir},
     {"path.make_unused_path", path_make_unused_path},
     {"path.new_temp_file_path", path_new_temp_file_path},
-    {"path.parse_for_task", nullptr},
+    {"path.parse_for_task", path_parse_for_task},
     {"path.read", nullptr},
     {"path.relative.with_home_dir", path_relative_with_home_dir},
     {"path.rename", file_rename},
     {"path.split", path_split},
     {"semver.compare", semver_compare},
-    {"template.get_template_content", nullptr},
-    {"template.list_templates", nullptr},
+    {"template.get_template_content", load_template},
+    {"template.list_templates", list_templates},
     {"text.datetime.split", nullptr},
     {"text.regex.extract", nullptr},
     {"text.regex.find_all", nullptr},
@@ -69,8 +75,8 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"text.replace", nullptr},
     {"text.replace_words", nullptr},
     {"text.split", nullptr},
-    {"tool_data.get_all_tools", nullptr},
-    {"tool_data.get_bin_path", nullptr},
+    {"tool_data.get_all_tools", tool_data_get_all_tools},
+    {"tool_data.get_bin_path", tool_data_get_bin_path},
     {"updater.download_app_windows_installer", nullptr},
     {"updater.update_functions", nullptr},
     {"updater.update_i18n", nullptr},
@@ -97,9 +103,19 @@ CommandAnswer route_shell_command(const std::string& command, const Json& params
 }
 
 // "tool.exe." and "tool.model." commands: the whole name is the tool's name.
+// It must be available (a program that answers its version probe, or a model file that
+// exists); then the program runs with the params' arguments, or the model tool answers.
 CommandAnswer route_tool_command(const std::string& command, const Json& params) {
-  (void)params;
-  return unknown_command(command);
+  auto available = is_tool_available(command);
+  if (!available) return std::move(available).error();
+  if (!*available) {
+    log_error(LOG_TARGET, "Tool `{}` not available.", command);
+    return make_error(fmt::format("Tool `{}` not available, please install it first.", command));
+  }
+  auto bin_path = get_tool_bin_path(command);
+  if (!bin_path) return std::move(bin_path).error();
+  if (starts_with(command, "tool.exe.")) return run_shell_command(*bin_path, params);
+  return tool_model_invoke(*bin_path, params);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "lib/os_error.h"
 #include "lib/paths.h"
 #include "lib/quoted_path.h"
-#include "lib/text_case.h"
+#include "lib/unicode_case.h"
 #include "lib/tree_walk.h"
 #include "lib/utf8.h"
 #include "log/log.h"
