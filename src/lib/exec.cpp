@@ -38,7 +38,15 @@ std::string render_run(const platform::CapturedRun& run) {
                      to_compact_text(Json(to_valid_utf8(run.out))), to_compact_text(Json(to_valid_utf8(run.err))));
 }
 
-std::string decode_and_trim(const std::string& bytes) { return std::string(trim_white_space(to_valid_utf8(bytes))); }
+// Outputs can be megabytes: valid text (the usual case) is trimmed in place, not copied.
+std::string decode_and_trim(std::string bytes) {
+  std::string text = is_valid_utf8(bytes) ? std::move(bytes) : to_valid_utf8(bytes);
+  const std::string_view trimmed = trim_white_space(text);
+  const size_t begin = static_cast<size_t>(trimmed.data() - text.data());
+  text.erase(begin + trimmed.size());
+  text.erase(0, begin);
+  return text;
+}
 
 std::vector<std::string> search_folders() {
   std::vector<std::string> folders;
@@ -56,16 +64,16 @@ std::vector<std::string> search_folders() {
 }
 
 // Exit code 0: the trimmed standard output; otherwise the trimmed error output as the error.
-Result<std::string> finished_run_outcome(const platform::CapturedRun& run) {
+Result<std::string> finished_run_outcome(platform::CapturedRun& run) {
   if (log_enabled(logging::Level::Debug, LOG_TARGET)) {
     log_debug(LOG_TARGET, "exec command output: {}", render_run(run));
   }
   if (run.signal == 0 && run.exit_code == 0) {
-    std::string output = decode_and_trim(run.out);
+    std::string output = decode_and_trim(std::move(run.out));
     log_debug(LOG_TARGET, "exec command success: {}", output);
     return output;
   }
-  std::string error = decode_and_trim(run.err);
+  std::string error = decode_and_trim(std::move(run.err));
   log_error(LOG_TARGET, "exec command failed: {}", error);
   return make_error(std::move(error));
 }

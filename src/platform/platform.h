@@ -70,6 +70,10 @@ bool kill_process_and_wait(int pid);
 
 // ---- System facts ----
 
+// The font folders fontconfig is configured with (user and system), those that exist,
+// in the configuration's order. Their sub-folders are not listed: callers walk them.
+std::vector<std::string> font_dirs();
+
 // The kernel release (uname), e.g. "6.1.0-18-amd64".
 Result<std::string> os_version();
 

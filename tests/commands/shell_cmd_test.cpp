@@ -2,29 +2,25 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "commands/router.h"
 #include "commands/shell_cmd.h"
 #include "log/log.h"
+#include "support/test_programs.h"
 #include "support/test_support.h"
 
 using namespace trevanquil;
 using trevanquil::test::run_invoke;
+using trevanquil::test::LogCapture;
 using trevanquil::test::ScopedEnv;
+using trevanquil::test::write_script;
 using trevanquil::test::TempAppData;
 using trevanquil::test::TempDir;
 using trevanquil::test::write_file;
 
 namespace {
-
-std::string write_script(const std::string& path, const std::string& body) {
-  write_file(path, "#!/bin/sh\n" + body + "\n");
-  ::chmod(path.c_str(), 0755);
-  return path;
-}
 
 // Prints each argument on its own line, so blanks inside one stay visible.
 std::string write_arg_echo(const TempDir& temp) {
@@ -32,27 +28,6 @@ std::string write_arg_echo(const TempDir& temp) {
 }
 
 Json parse(const std::string& text) { return Json::parse(text); }
-
-class LogCapture {
- public:
-  LogCapture() {
-    id_ = logging::add_capture_sink([this](const logging::LogRecord& record) {
-      std::lock_guard<std::mutex> hold(mutex_);
-      lines_.push_back(std::string(logging::level_word(record.level)) + " " + std::string(record.message));
-    });
-  }
-  ~LogCapture() { logging::remove_capture_sink(id_); }
-  bool has(const std::string& line) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    for (const auto& l : lines_) if (l == line) return true;
-    return false;
-  }
-
- private:
-  int id_;
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
 
 TEST(FlattenShellArgument, NumbersTakeThePlainDecimalForm) {
   const std::pair<std::string, std::string> cases[] = {

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,45 +13,17 @@
 #include "lib/exec.h"
 #include "log/log.h"
 #include "platform/platform.h"
+#include "support/test_programs.h"
 #include "support/test_support.h"
 
 using namespace trevanquil;
+using trevanquil::test::LogCapture;
 using trevanquil::test::ScopedEnv;
+using trevanquil::test::write_script;
 using trevanquil::test::TempDir;
 using trevanquil::test::write_file;
 
 namespace {
-
-// A /bin/sh script in the folder, made executable.
-std::string write_script(const std::string& path, const std::string& body) {
-  write_file(path, "#!/bin/sh\n" + body + "\n");
-  ::chmod(path.c_str(), 0755);
-  return path;
-}
-
-class LogCapture {
- public:
-  LogCapture() {
-    id_ = logging::add_capture_sink([this](const logging::LogRecord& record) {
-      std::lock_guard<std::mutex> hold(mutex_);
-      lines_.push_back(std::string(logging::level_word(record.level)) + " " + std::string(record.message));
-    });
-  }
-  ~LogCapture() { logging::remove_capture_sink(id_); }
-  std::vector<std::string> lines() {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return lines_;
-  }
-  bool has(const std::string& line) {
-    for (const auto& l : lines()) if (l == line) return true;
-    return false;
-  }
-
- private:
-  int id_;
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
 
 // The working folder changed for one test and put back afterwards.
 class ScopedWorkingDir {

@@ -72,12 +72,19 @@ std::string probe(const std::string& action, const std::string& path) {
   return output.out + output.err;
 }
 
-TEST(Trash, MovesTheFileIntoTheUsersTrash) {
+// A home folder of the test's own, with its trash below the data folder.
+struct IsolatedHome {
   TempDir temp;
-  const std::string home = temp / "home";
-  std::filesystem::create_directories(home);
-  ScopedEnv home_env("HOME", home.c_str());
-  ScopedEnv data_env("XDG_DATA_HOME", (home + "/.local/share").c_str());
+  std::string home = temp / "home";
+  bool made = std::filesystem::create_directories(home);
+  ScopedEnv home_env{"HOME", home.c_str()};
+  ScopedEnv data_env{"XDG_DATA_HOME", (home + "/.local/share").c_str()};
+};
+
+TEST(Trash, MovesTheFileIntoTheUsersTrash) {
+  IsolatedHome isolated;
+  const TempDir& temp = isolated.temp;
+  const std::string& home = isolated.home;
   const std::string victim = temp / "notes.txt";
   write_file(victim, "keep me");
 
@@ -88,11 +95,8 @@ TEST(Trash, MovesTheFileIntoTheUsersTrash) {
 }
 
 TEST(Trash, MissingFileIsAnErrorAndNothingElseChanges) {
-  TempDir temp;
-  const std::string home = temp / "home";
-  std::filesystem::create_directories(home);
-  ScopedEnv home_env("HOME", home.c_str());
-  ScopedEnv data_env("XDG_DATA_HOME", (home + "/.local/share").c_str());
+  IsolatedHome isolated;
+  const TempDir& temp = isolated.temp;
   write_file(temp / "other.txt", "x");
   const std::string answer = probe("trash", temp / "missing.txt");
   EXPECT_EQ(answer.rfind("error: ", 0), 0u) << answer;
