@@ -6,6 +6,7 @@
 
 #include "commands/array_cmd.h"
 #include "commands/env_cmd.h"
+#include "commands/exif_cmd.h"
 #include "commands/font_cmd.h"
 #include "commands/i18n_cmd.h"
 #include "commands/semver_cmd.h"
@@ -34,7 +35,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"file.binary.split", nullptr},
     {"file.copy", nullptr},
     {"file.count_files", nullptr},
-    {"file.exif.get", nullptr},
+    {"file.exif.get", file_exif_get},
     {"file.get_extension", nullptr},
     {"file.get_name", nullptr},
     {"file.image.png_optimize", nullptr},

@@ -23,7 +23,7 @@ const std::map<std::string, bool> EXPECTED_COMMANDS = {
     {"file.binary.split", false},
     {"file.copy", false},
     {"file.count_files", false},
-    {"file.exif.get", false},
+    {"file.exif.get", true},
     {"file.get_extension", false},
     {"file.get_name", false},
     {"file.image.png_optimize", false},
