@@ -6,12 +6,15 @@
 
 #include "commands/array_cmd.h"
 #include "commands/env_cmd.h"
+#include "commands/exif_cmd.h"
 #include "commands/file_cmd.h"
+#include "commands/font_cmd.h"
 #include "commands/i18n_cmd.h"
 #include "commands/path_cmd.h"
 #include "commands/semver_cmd.h"
 #include "commands/shell_cmd.h"
 #include "commands/template_cmd.h"
+#include "commands/text_cmd.h"
 #include "commands/tools_cmd.h"
 #include "functions/tool/tool_registry.h"
 #include "lib/replace_all.h"
@@ -34,7 +37,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"file.binary.split", file_binary_split},
     {"file.copy", file_copy},
     {"file.count_files", file_count_files},
-    {"file.exif.get", nullptr},
+    {"file.exif.get", file_exif_get},
     {"file.get_extension", file_get_extension},
     {"file.get_name", file_get_name},
     {"file.image.png_optimize", nullptr},
@@ -47,7 +50,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"file.svg_to_png", nullptr},
     {"file.write", file_write},
     {"files.clear", files_clear},
-    {"font.list_system_fonts", nullptr},
+    {"font.list_system_fonts", font_list_system_fonts},
     {"http.download_file", nullptr},
     {"i18n.load.languages", i18n_load_languages},
     {"i18n.load.translation", load_translation},
@@ -68,13 +71,13 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"semver.compare", semver_compare},
     {"template.get_template_content", load_template},
     {"template.list_templates", list_templates},
-    {"text.datetime.split", nullptr},
-    {"text.regex.extract", nullptr},
-    {"text.regex.find_all", nullptr},
-    {"text.regex.match", nullptr},
-    {"text.replace", nullptr},
-    {"text.replace_words", nullptr},
-    {"text.split", nullptr},
+    {"text.datetime.split", text_datetime_split},
+    {"text.regex.extract", text_regex_extract},
+    {"text.regex.find_all", text_regex_find_all},
+    {"text.regex.match", text_regex_match},
+    {"text.replace", text_replace},
+    {"text.replace_words", text_replace_words},
+    {"text.split", text_split},
     {"tool_data.get_all_tools", tool_data_get_all_tools},
     {"tool_data.get_bin_path", tool_data_get_bin_path},
     {"updater.download_app_windows_installer", nullptr},

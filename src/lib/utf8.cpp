@@ -1,5 +1,8 @@
 #include "lib/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace trevanquil {
 namespace {
 
@@ -36,6 +39,15 @@ size_t valid_sequence_length(std::string_view s, size_t i, size_t& invalid_lengt
 bool is_valid_utf8(std::string_view bytes) {
   size_t invalid_length = 0;
   for (size_t i = 0; i < bytes.size();) {
+    // Large texts are mostly ASCII: step over eight such bytes at a time.
+    if (i + 8 <= bytes.size()) {
+      uint64_t block;
+      std::memcpy(&block, bytes.data() + i, sizeof block);
+      if ((block & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     const size_t length = valid_sequence_length(bytes, i, invalid_length);
     if (length == 0) return false;
     i += length;

@@ -1,0 +1,152 @@
+#include "lib/regex.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <fmt/format.h>
+
+namespace trevanquil {
+
+struct Regex::Code {
+  pcre2_code* code = nullptr;
+  bool jit = false;
+  ~Code() { pcre2_code_free(code); }
+};
+
+namespace {
+
+std::string engine_message(int error_code) {
+  PCRE2_UCHAR buffer[256];
+  const int length = pcre2_get_error_message(error_code, buffer, sizeof buffer);
+  if (length < 0) return fmt::format("error {}", error_code);
+  return std::string(reinterpret_cast<const char*>(buffer), static_cast<size_t>(length));
+}
+
+// The match failures that mean "gave up", each named with the limit that stopped it.
+Error search_failure(int error_code) {
+  switch (error_code) {
+    case PCRE2_ERROR_MATCHLIMIT:
+      return make_error(fmt::format(
+          "regular expression stopped: it exceeded the match limit of {} backtracking steps", REGEX_MATCH_LIMIT));
+    case PCRE2_ERROR_DEPTHLIMIT:
+    case PCRE2_ERROR_HEAPLIMIT:
+    case PCRE2_ERROR_JIT_STACKLIMIT:
+      return make_error(fmt::format("regular expression stopped: it exceeded the engine's memory limit ({})",
+                                    engine_message(error_code)));
+    default:
+      return make_error(fmt::format("regular expression failed: {}", engine_message(error_code)));
+  }
+}
+
+size_t next_char_boundary(std::string_view text, size_t offset) {
+  ++offset;
+  while (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80) ++offset;
+  return offset;
+}
+
+// JIT code recurses on its own stack; deep but legitimate patterns need more than the
+// 32 KiB default, while the match limit still bounds the time.
+constexpr size_t JIT_STACK_START = 32 * 1024;
+constexpr size_t JIT_STACK_MAX = 8 * 1024 * 1024;
+
+}  // namespace
+
+Result<Regex> Regex::compile(std::string_view pattern) {
+  int error_code = 0;
+  PCRE2_SIZE error_offset = 0;
+  const uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY;
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options,
+                                   &error_code, &error_offset, nullptr);
+  if (!code) {
+    return make_error(fmt::format("{} at offset {}", engine_message(error_code), error_offset));
+  }
+  auto owned = std::make_shared<Code>();
+  owned->code = code;
+  owned->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+  uint32_t capture_count = 0;
+  pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &capture_count);
+  return Regex(std::move(owned), capture_count);
+}
+
+struct RegexSearch::State {
+  std::shared_ptr<const Regex::Code> code;
+  std::string_view subject;
+  pcre2_match_data* data = nullptr;
+  pcre2_match_context* context = nullptr;
+  pcre2_jit_stack* jit_stack = nullptr;
+  uint32_t pair_count = 0;
+
+  ~State() {
+    pcre2_match_data_free(data);
+    pcre2_match_context_free(context);
+    pcre2_jit_stack_free(jit_stack);
+  }
+};
+
+RegexSearch::RegexSearch(const Regex& regex, std::string_view subject) : state_(std::make_unique<State>()) {
+  state_->code = regex.code_;
+  state_->subject = subject;
+  state_->data = pcre2_match_data_create_from_pattern(regex.code_->code, nullptr);
+  state_->pair_count = pcre2_get_ovector_count(state_->data);
+  state_->context = pcre2_match_context_create(nullptr);
+  pcre2_set_match_limit(state_->context, REGEX_MATCH_LIMIT);
+  if (regex.code_->jit) {
+    state_->jit_stack = pcre2_jit_stack_create(JIT_STACK_START, JIT_STACK_MAX, nullptr);
+    if (state_->jit_stack) pcre2_jit_stack_assign(state_->context, nullptr, state_->jit_stack);
+  }
+}
+
+RegexSearch::~RegexSearch() = default;
+
+Result<bool> RegexSearch::find_from(size_t offset) {
+  if (offset > state_->subject.size()) return false;
+  // The callers hand in valid UTF-8 once; checking it again on every call of a
+  // find-all loop would make that loop quadratic.
+  const int rc = pcre2_match(state_->code->code, reinterpret_cast<PCRE2_SPTR>(state_->subject.data()),
+                             state_->subject.size(), offset, PCRE2_NO_UTF_CHECK, state_->data, state_->context);
+  if (rc == PCRE2_ERROR_NOMATCH) return false;
+  if (rc < 0) return search_failure(rc);
+  return true;
+}
+
+RegexSpan RegexSearch::match() const {
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(state_->data);
+  return RegexSpan{ovector[0], ovector[1]};
+}
+
+std::optional<RegexSpan> RegexSearch::group(uint32_t n) const {
+  if (n >= state_->pair_count) return std::nullopt;
+  const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(state_->data);
+  if (ovector[2 * n] == PCRE2_UNSET) return std::nullopt;
+  return RegexSpan{ovector[2 * n], ovector[2 * n + 1]};
+}
+
+Status regex_for_each_match(const Regex& regex, std::string_view subject,
+                            const std::function<void(std::string_view)>& on_match) {
+  RegexSearch search(regex, subject);
+  std::optional<size_t> last_end;
+  size_t offset = 0;
+  while (offset <= subject.size()) {
+    auto hit = search.find_from(offset);
+    if (!hit.ok()) return std::move(hit).error();
+    if (!*hit) break;
+    const RegexSpan span = search.match();
+    const bool empty = span.start == span.end;
+    if (empty && last_end == span.start) {
+      offset = next_char_boundary(subject, span.start);
+      continue;
+    }
+    on_match(subject.substr(span.start, span.end - span.start));
+    last_end = span.end;
+    // Searching again from an empty match would only find it again.
+    offset = empty ? next_char_boundary(subject, span.end) : span.end;
+  }
+  return {};
+}
+
+Result<bool> regex_is_match(const Regex& regex, std::string_view subject) {
+  RegexSearch search(regex, subject);
+  return search.find_from(0);
+}
+
+}  // namespace trevanquil

@@ -1,0 +1,52 @@
+#include "lib/text_replace.h"
+
+#include "lib/unicode_text.h"
+
+namespace trevanquil {
+namespace {
+
+// Walks the occurrences of `key`; `accept(start)` decides whether one is replaced.
+// A refused occurrence lets the search go on one character later, as a search for the
+// leftmost acceptable occurrence would.
+template <class Accept>
+std::string replace_occurrences(std::string_view text, std::string_view key, std::string_view value,
+                                Accept accept) {
+  std::string out;
+  out.reserve(text.size());
+  size_t copied = 0;
+  size_t search = 0;
+  while (search <= text.size()) {
+    const size_t found = key.empty() ? search : text.find(key, search);
+    if (found == std::string_view::npos) break;
+    const size_t end = found + key.size();
+    if (accept(found, end)) {
+      out.append(text.substr(copied, found - copied));
+      out.append(value);
+      copied = end;
+      search = end;
+      if (!key.empty()) continue;
+    } else if (!key.empty()) {
+      search = found + char_length_at(text, found);
+      continue;
+    }
+    // An empty key: the next occurrence is at the next character boundary.
+    if (found >= text.size()) break;
+    search = found + char_length_at(text, found);
+  }
+  out.append(text.substr(copied));
+  return out;
+}
+
+}  // namespace
+
+std::string replace_text(std::string_view text, std::string_view key, std::string_view value) {
+  return replace_occurrences(text, key, value, [](size_t, size_t) { return true; });
+}
+
+std::string replace_whole_words(std::string_view text, std::string_view key, std::string_view value) {
+  return replace_occurrences(text, key, value, [&](size_t start, size_t end) {
+    return is_word_boundary(text, start) && is_word_boundary(text, end);
+  });
+}
+
+}  // namespace trevanquil
