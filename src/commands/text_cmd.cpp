@@ -9,7 +9,7 @@
 #include "lib/regex.h"
 #include "lib/text_replace.h"
 #include "lib/text_split.h"
-#include "lib/unicode_text.h"
+#include "lib/unicode_trim.h"
 #include "lib/utf8.h"
 
 namespace trevanquil {

@@ -66,10 +66,10 @@ std::string random_suffix() {
   return suffix;
 }
 
-Status write_in_place(const std::string& path, std::string_view bytes) {
+Status write_in_place(const std::string& path, const std::function<Status(int fd)>& fill) {
   FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
   if (fd.get() < 0) return os_error(errno);
-  return write_all(fd.get(), bytes);
+  return fill(fd.get());
 }
 
 }  // namespace
@@ -103,13 +103,19 @@ Result<std::string> read_file_utf8(const std::string& path) {
 }
 
 Status write_file_replacing(const std::string& path, std::string_view bytes) {
+  return write_file_replacing_with(path, [bytes](int fd) { return write_all(fd, bytes); });
+}
+
+Status write_file_replacing_with(const std::string& path, const std::function<Status(int fd)>& fill,
+                                 const ReplaceOptions& options) {
   const std::string real_path = resolve_links(path);
   mode_t mode = 0644;
   struct stat info;
   if (::stat(real_path.c_str(), &info) == 0) {
-    if (S_ISREG(info.st_mode) && info.st_nlink > 1) return write_in_place(real_path, bytes);
+    if (S_ISREG(info.st_mode) && info.st_nlink > 1) return write_in_place(real_path, fill);
     mode = info.st_mode & 07777;
   }
+  if (options.mode) mode = *options.mode & 07777;
 
   const auto slash = real_path.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : real_path.substr(0, slash);
@@ -128,12 +134,12 @@ Status write_file_replacing(const std::string& path, std::string_view bytes) {
     ::unlink(temp_path.c_str());
     return Status(os_error(error_number));
   };
-  if (auto written = write_all(fd.get(), bytes); !written) {
+  if (auto written = fill(fd.get()); !written) {
     ::unlink(temp_path.c_str());
     return written;
   }
   if (::fchmod(fd.get(), mode) != 0) return fail(errno);
-  if (::fsync(fd.get()) != 0) return fail(errno);
+  if (options.sync && ::fsync(fd.get()) != 0) return fail(errno);
   if (::close(fd.release()) != 0) return fail(errno);
   if (::rename(temp_path.c_str(), real_path.c_str()) != 0) return fail(errno);
   return {};

@@ -2,6 +2,10 @@
 // Whole-file reads and writes. Files the program rewrites are replaced through a
 // temporary file beside them and a rename, so a crash never leaves half a file.
 
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +24,15 @@ Result<std::string> read_file_utf8(const std::string& path);
 // same folder (with the old file's mode, else 0644) which is synced and renamed over it.
 // A file with other hard links is written in place instead, so the links stay shared.
 Status write_file_replacing(const std::string& path, std::string_view bytes);
+
+struct ReplaceOptions {
+  bool sync = true;             // fsync the new content before the rename
+  std::optional<mode_t> mode;   // the new file's mode; default: the old file's, else 0644
+};
+
+// As write_file_replacing, with the content written by `fill` into the open, empty file.
+// When `fill` fails the temporary file is removed and the old file stays as it was.
+Status write_file_replacing_with(const std::string& path, const std::function<Status(int fd)>& fill,
+                                 const ReplaceOptions& options = {});
 
 }  // namespace trevanquil

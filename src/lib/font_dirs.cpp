@@ -1,7 +1,6 @@
 #include "lib/font_dirs.h"
 
 #include <dirent.h>
-#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 
 #include "lib/os_error.h"
 #include "log/log.h"
+#include "platform/platform.h"
 
 namespace trevanquil {
 namespace {
@@ -22,11 +22,6 @@ using FileId = std::pair<dev_t, ino_t>;
 bool is_inside(const std::string& path, const std::string& dir) {
   const std::string prefix = dir.ends_with('/') ? dir : dir + "/";
   return path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool is_directory(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 struct DirCloser {
@@ -83,23 +78,12 @@ class Walker {
 }  // namespace
 
 Result<std::vector<std::string>> get_user_font_dirs() {
-  std::vector<std::string> configured;
-  // A configuration of our own each time: fonts folders added since the last call count,
-  // and nothing is scanned or cached here.
-  FcConfig* config = FcInitLoadConfig();
-  if (config) {
-    FcStrList* list = FcConfigGetFontDirs(config);
-    if (list) {
-      while (const FcChar8* dir = FcStrListNext(list)) configured.emplace_back(reinterpret_cast<const char*>(dir));
-      FcStrListDone(list);
-    }
-    FcConfigDestroy(config);
-  }
+  const std::vector<std::string> configured = platform::font_dirs();
   std::vector<std::string> dirs;
   for (const auto& dir : configured) {
     bool nested = false;
     for (const auto& other : configured) nested = nested || is_inside(dir, other);
-    if (!nested && is_directory(dir)) dirs.push_back(dir);
+    if (!nested) dirs.push_back(dir);
   }
   if (dirs.empty()) return make_error("Cannot get user's font directory");
   return dirs;

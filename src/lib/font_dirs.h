@@ -8,9 +8,9 @@
 
 namespace trevanquil {
 
-// The font folders fontconfig's configuration names (user and system), read afresh on
-// every call. Folders that do not exist and folders inside another listed folder are left
-// out; none left fails with "Cannot get user's font directory".
+// The existing font folders of the system's font configuration (user and system), read
+// afresh on every call, without those inside another listed folder (the walk reaches
+// them); none at all fails with "Cannot get user's font directory".
 Result<std::vector<std::string>> get_user_font_dirs();
 
 // Every regular file (links followed) below the folders, walked recursively in listing

@@ -52,23 +52,6 @@ size_t char_length_at(std::string_view text, size_t position) {
   return end - position;
 }
 
-std::string_view trim_white_space(std::string_view text) {
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t length = char_length_at(text, start);
-    if (!is_white_space(char_at(text, start))) break;
-    start += length;
-  }
-  size_t end = text.size();
-  while (end > start) {
-    size_t previous = end - 1;
-    while (previous > start && (static_cast<unsigned char>(text[previous]) & 0xC0) == 0x80) --previous;
-    if (!is_white_space(char_before(text, end))) break;
-    end = previous;
-  }
-  return text.substr(start, end - start);
-}
-
 std::vector<std::string_view> split_at_white_space(std::string_view text) {
   std::vector<std::string_view> fields;
   size_t field_start = 0;

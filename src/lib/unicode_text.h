@@ -22,9 +22,6 @@ bool is_word_boundary(std::string_view text, size_t position);
 // Byte length of the character starting at `position` (at least 1).
 size_t char_length_at(std::string_view text, size_t position);
 
-// The text without white space at either end.
-std::string_view trim_white_space(std::string_view text);
-
 // The fields between runs of white space, empty ones dropped.
 std::vector<std::string_view> split_at_white_space(std::string_view text);
 

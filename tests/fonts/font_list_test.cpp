@@ -3,11 +3,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <mutex>
 
 #include "commands/router.h"
 #include "font_builder.h"
 #include "log/log.h"
+#include "support/log_capture.h"
 #include "support/test_support.h"
 
 using namespace trevanquil;
@@ -38,27 +38,6 @@ class FontFolders {
   ScopedEnv config_env_;
   ScopedEnv home_env_;
   ScopedEnv data_dirs_env_;
-};
-
-class LogCapture {
- public:
-  LogCapture() {
-    id_ = logging::add_capture_sink([this](const logging::LogRecord& record) {
-      std::lock_guard lock(mutex_);
-      lines_.push_back(std::string(logging::level_word(record.level)) + " " + std::string(record.target) + ": " +
-                       std::string(record.message));
-    });
-  }
-  ~LogCapture() { logging::remove_capture_sink(id_); }
-  std::vector<std::string> lines() {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
-
- private:
-  int id_;
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
 };
 
 void make_dir(const std::string& path) { std::filesystem::create_directories(path); }
@@ -139,8 +118,7 @@ TEST(FontList, SortsByFullNameStablyAndSkipsWhatDoesNotParse) {
   EXPECT_EQ(paths[2], folders / "fonts/sub/deeper/a.otf");
   const auto lines = log.lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                       "ERROR kestrix::commands::font_cmd: Unable to parse font file: unknown font format (tag "
-                       "0x6e6f7420)"),
+                       "ERROR Unable to parse font file: unknown font format (tag 0x6e6f7420)"),
             1);
 }
 
@@ -193,7 +171,7 @@ TEST(FontList, UnreadableFilesAndFoldersAreSkippedAndLogged) {
   chmod((folders / "fonts/closed.ttf").c_str(), 0);
   chmod((folders / "fonts/locked").c_str(), 0);
   const std::string open_failure =
-      "ERROR kestrix::commands::font_cmd: Unable to open font file: Permission denied (os error 13)";
+      "ERROR Unable to open font file: Permission denied (os error 13)";
   const std::string folder_skipped =
       "Skipping unreadable font folder " + folders / "fonts/locked" + ": Permission denied (os error 13)";
   if (geteuid() != 0) {
@@ -201,7 +179,7 @@ TEST(FontList, UnreadableFilesAndFoldersAreSkippedAndLogged) {
     EXPECT_EQ(listed(list_fonts(Json::object()), "full_name"), std::vector<std::string>{"Open"});
     const auto lines = log.lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), open_failure), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "WARN kestrix::lib::font_dirs: " + folder_skipped), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "WARN " + folder_skipped), lines.end());
     return;
   }
   // Permissions do not stop root: the harness runs as an unprivileged user instead.
@@ -215,7 +193,7 @@ TEST(FontList, UnreadableFilesAndFoldersAreSkippedAndLogged) {
                                   {"XDG_DATA_HOME=" + folders / "data", "HOME=" + folders / "data"});
   ASSERT_EQ(output.exit_code, 0) << output.err;
   EXPECT_EQ(listed(Json::parse(output.out)["content"], "full_name"), std::vector<std::string>{"Open"});
-  EXPECT_NE(output.err.find("Unable to open font file: Permission denied (os error 13)"), std::string::npos)
+  EXPECT_NE(output.err.find(open_failure.substr(6)), std::string::npos)
       << output.err;
   EXPECT_NE(output.err.find(folder_skipped), std::string::npos) << output.err;
 }
