@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "commands/zip_cmd.h"
 #include "log/log.h"
 
 namespace trevanquil {
@@ -68,7 +69,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"updater.update_functions", nullptr},
     {"updater.update_i18n", nullptr},
     {"url.open", nullptr},
-    {"zip.unzip_file", nullptr},
+    {"zip.unzip_file", zip_unzip_file},
 };
 
 constexpr bool table_is_sorted() {

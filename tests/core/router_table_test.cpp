@@ -70,7 +70,7 @@ const std::map<std::string, bool> EXPECTED_COMMANDS = {
     {"updater.update_functions", false},
     {"updater.update_i18n", false},
     {"url.open", false},
-    {"zip.unzip_file", false},
+    {"zip.unzip_file", true},
 };
 
 }  // namespace
