@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "commands/http_cmd.h"
+#include "commands/updater_cmd.h"
 #include "commands/zip_cmd.h"
 #include "log/log.h"
 
@@ -36,7 +38,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"file.write", nullptr},
     {"files.clear", nullptr},
     {"font.list_system_fonts", nullptr},
-    {"http.download_file", nullptr},
+    {"http.download_file", http_download_file},
     {"i18n.load.languages", nullptr},
     {"i18n.load.translation", nullptr},
     {"image.svg_to_png", nullptr},
@@ -65,9 +67,9 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"text.split", nullptr},
     {"tool_data.get_all_tools", nullptr},
     {"tool_data.get_bin_path", nullptr},
-    {"updater.download_app_windows_installer", nullptr},
-    {"updater.update_functions", nullptr},
-    {"updater.update_i18n", nullptr},
+    {"updater.download_app_windows_installer", download_app_windows_installer},
+    {"updater.update_functions", update_functions},
+    {"updater.update_i18n", update_i18n},
     {"url.open", nullptr},
     {"zip.unzip_file", zip_unzip_file},
 };

@@ -9,6 +9,7 @@
 #include "lib/create_dirs.h"
 #include "lib/os_error.h"
 #include "lib/quoted_path.h"
+#include "lib/unique_fd.h"
 #include "lib/zip/entry_name.h"
 #include "lib/zip/entry_reader.h"
 #include "lib/zip/output_tree.h"
@@ -26,18 +27,6 @@ Error logged_failure(const char* what, const std::string& path, const std::strin
   log_error(LOG_TARGET, "{}", text);
   return make_error(std::move(text));
 }
-
-class FileCloser {
- public:
-  explicit FileCloser(int fd) : fd_(fd) {}
-  ~FileCloser() { ::close(fd_); }
-  FileCloser(const FileCloser&) = delete;
-  FileCloser& operator=(const FileCloser&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 Status write_all(int fd, const uint8_t* data, size_t size) {
   while (size > 0) {
@@ -93,7 +82,7 @@ Status extract_entry(const ZipArchive& archive, size_t index, const std::string&
   }
   auto fd = tree.create_file(*dir, components.back());
   if (!fd) return logged_failure("Failed to create file", target, fd.message());
-  FileCloser file(*fd);
+  UniqueFd file(*fd);
   if (auto status = copy_entry(**reader, file.get(), buffer); !status) {
     return logged_failure("Failed to copy file", target, status.message());
   }
@@ -109,7 +98,7 @@ Status unzip_file(const std::string& input_path, const std::string& output_dir) 
   }
   const int input_fd = ::open(input_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (input_fd < 0) return logged_failure("Failed to open file", input_path, os_error_text(errno));
-  FileCloser input(input_fd);
+  UniqueFd input(input_fd);
   auto archive = ZipArchive::open(input.get());
   if (!archive) return logged_failure("Failed to read zip archive", input_path, archive.message());
   auto tree = OutputTree::open(output_dir);
