@@ -40,7 +40,10 @@ class UnzipMethods : public ::testing::TestWithParam<MethodCase> {};
 TEST_P(UnzipMethods, ExtractByteIdentical) {
   const MethodCase& c = GetParam();
   TempDir dir;
-  const std::string big = sample_bytes(600 * 1024, 7);
+  // Long runs (Deflate64's 16-bit lengths), far matches, and noise (stored blocks).
+  std::string noise(48 * 1024, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 17 ^ i * 7);
+  const std::string big = sample_bytes(600 * 1024, 7) + std::string(70000, 'z') + noise + sample_bytes(50000, 8);
   const std::string small = "small text\n";
   write_file(dir / "src/big.bin", big);
   write_file(dir / "src/small.txt", small);
