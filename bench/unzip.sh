@@ -36,12 +36,17 @@ PY
 (cd "$work/small" && zip -q -r "$work/small-zip.zip" . && 7z a -tzip "$work/small-7z.zip" . >/dev/null)
 (cd "$work/big" && zip -q "$work/big-zip.zip" big.bin && 7z a -tzip -mx=1 "$work/big-7z.zip" big.bin >/dev/null)
 
-# Seconds and peak KiB of one run, extracting into a fresh folder.
+# Best seconds and highest peak KiB of three runs, each extracting into a fresh folder.
 measure() {
-  local out=$work/out
-  rm -rf "$out"
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1
-  cat "$work/time"
+  local best=999999 peak=0 s kib
+  for _ in 1 2 3; do
+    rm -rf "$work/out"
+    /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1
+    read -r s kib <"$work/time"
+    best=$(python3 -c "print(min($best, $s))")
+    [ "$kib" -gt "$peak" ] && peak=$kib
+  done
+  echo "$best $peak"
 }
 ours() { measure "$invoke" action_call zip.unzip_file "{\"input_file\":\"$1\",\"output_dir\":\"$work/out\"}"; }
 
