@@ -71,22 +71,26 @@ Result<int> OutputTree::enter_dirs(std::span<const std::string> components) {
 }
 
 Result<int> OutputTree::create_file(int dir_fd, const std::string& name) {
-  struct stat info;
-  if (::fstatat(dir_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
-    if (S_ISLNK(info.st_mode)) return refused_link();
-    if (S_ISDIR(info.st_mode)) return os_error(EISDIR);
-    if (!S_ISREG(info.st_mode)) return make_error("Not a regular file");
-    // A hard link would carry the new content to its other names: write a new file instead.
-    if (info.st_nlink > 1 && ::unlinkat(dir_fd, name.c_str(), 0) != 0) return os_error(errno);
-  }
-  const int fd =
-      ::openat(dir_fd, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  // O_NONBLOCK keeps a FIFO standing there from blocking the open; regular files ignore it.
+  constexpr int FLAGS = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::openat(dir_fd, name.c_str(), FLAGS, 0666);
   if (fd < 0) return errno == ELOOP ? refused_link() : os_error(errno);
+  struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return make_error("Not a regular file");
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // A hard link would carry the new content to its other names: write a new file instead.
+  if (info.st_nlink > 1) {
+    ::close(fd);
+    if (::unlinkat(dir_fd, name.c_str(), 0) != 0) return os_error(errno);
+    fd = ::openat(dir_fd, name.c_str(), FLAGS | O_EXCL, 0666);
+    if (fd < 0) return os_error(errno);
+  } else if (info.st_size > 0 && ::ftruncate(fd, 0) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return os_error(error);
+  }
   return fd;
 }
 
