@@ -9,6 +9,7 @@
 #include "commands/exif_cmd.h"
 #include "commands/file_cmd.h"
 #include "commands/font_cmd.h"
+#include "commands/http_cmd.h"
 #include "commands/i18n_cmd.h"
 #include "commands/path_cmd.h"
 #include "commands/semver_cmd.h"
@@ -16,6 +17,8 @@
 #include "commands/template_cmd.h"
 #include "commands/text_cmd.h"
 #include "commands/tools_cmd.h"
+#include "commands/updater_cmd.h"
+#include "commands/zip_cmd.h"
 #include "functions/tool/tool_registry.h"
 #include "lib/replace_all.h"
 #include "log/log.h"
@@ -51,7 +54,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"file.write", file_write},
     {"files.clear", files_clear},
     {"font.list_system_fonts", font_list_system_fonts},
-    {"http.download_file", nullptr},
+    {"http.download_file", http_download_file},
     {"i18n.load.languages", i18n_load_languages},
     {"i18n.load.translation", load_translation},
     {"image.svg_to_png", nullptr},
@@ -80,11 +83,11 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"text.split", text_split},
     {"tool_data.get_all_tools", tool_data_get_all_tools},
     {"tool_data.get_bin_path", tool_data_get_bin_path},
-    {"updater.download_app_windows_installer", nullptr},
-    {"updater.update_functions", nullptr},
-    {"updater.update_i18n", nullptr},
+    {"updater.download_app_windows_installer", download_app_windows_installer},
+    {"updater.update_functions", update_functions},
+    {"updater.update_i18n", update_i18n},
     {"url.open", url_open},
-    {"zip.unzip_file", nullptr},
+    {"zip.unzip_file", zip_unzip_file},
 };
 
 constexpr bool table_is_sorted() {

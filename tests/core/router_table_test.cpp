@@ -37,7 +37,7 @@ const std::map<std::string, bool> EXPECTED_COMMANDS = {
     {"file.write", true},
     {"files.clear", true},
     {"font.list_system_fonts", true},
-    {"http.download_file", false},
+    {"http.download_file", true},
     {"i18n.load.languages", true},
     {"i18n.load.translation", true},
     {"image.svg_to_png", false},
@@ -66,11 +66,11 @@ const std::map<std::string, bool> EXPECTED_COMMANDS = {
     {"text.split", true},
     {"tool_data.get_all_tools", true},
     {"tool_data.get_bin_path", true},
-    {"updater.download_app_windows_installer", false},
-    {"updater.update_functions", false},
-    {"updater.update_i18n", false},
+    {"updater.download_app_windows_installer", true},
+    {"updater.update_functions", true},
+    {"updater.update_i18n", true},
     {"url.open", true},
-    {"zip.unzip_file", false},
+    {"zip.unzip_file", true},
 };
 
 }  // namespace

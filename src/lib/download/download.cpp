@@ -1,0 +1,228 @@
+#include "lib/download/download.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <mutex>
+
+#include "lib/create_dirs.h"
+#include "lib/download/http_headers.h"
+#include "lib/download/http_status.h"
+#include "lib/os_error.h"
+#include "lib/unique_fd.h"
+#include "log/log.h"
+#include "platform/platform.h"
+
+namespace trevanquil {
+namespace {
+
+constexpr std::string_view LOG_TARGET = "kestrix::lib::download";
+constexpr long MAX_REDIRECTS = 10;
+constexpr long RECEIVE_BUFFER_SIZE = 256 * 1024;
+
+void init_curl_once() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::optional<std::string> env_either_case(const char* upper, const char* lower) {
+  if (auto value = platform::env_var(upper); value && !value->empty()) return value;
+  if (auto value = platform::env_var(lower); value && !value->empty()) return value;
+  return std::nullopt;
+}
+
+// The proxy for the URL's scheme from the environment, upper case first; "" for none.
+std::string proxy_for(const std::string& url) {
+  const bool https = url.size() >= 8 && curl_strnequal(url.c_str(), "https://", 8);
+  auto proxy = https ? env_either_case("HTTPS_PROXY", "https_proxy") : env_either_case("HTTP_PROXY", "http_proxy");
+  if (!proxy) proxy = env_either_case("ALL_PROXY", "all_proxy");
+  return proxy.value_or("");
+}
+
+struct CurlDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct HeaderListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+// What the body callback decided and met.
+struct Transfer {
+  CURL* curl = nullptr;
+  int fd = -1;
+  bool resuming = false;
+  bool decided = false;
+  long status = 0;
+  bool status_refused = false;  // not 2xx: the body is not read
+  int write_errno = 0;
+  std::string response_headers;
+};
+
+void log_response(const Transfer& transfer, const std::string& url) {
+  if (!log_enabled(logging::Level::Debug, LOG_TARGET)) return;
+  char* effective = nullptr;
+  curl_easy_getinfo(transfer.curl, CURLINFO_EFFECTIVE_URL, &effective);
+  log_debug(LOG_TARGET, "url {} Response: Response {{ url: \"{}\", status: {}, headers: {:?} }}", url,
+            effective ? effective : url.c_str(), transfer.status, transfer.response_headers);
+}
+
+// Called once the final response's status is known, before any of its body is written.
+bool decide_on_status(Transfer& transfer) {
+  transfer.decided = true;
+  curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &transfer.status);
+  if (transfer.status < 200 || transfer.status > 299) {
+    transfer.status_refused = true;
+    return false;
+  }
+  // A server that ignores the range sends the whole file: start it over rather than
+  // appending a second copy behind the part we had.
+  if (transfer.resuming && transfer.status == 200) {
+    log_info(LOG_TARGET, "The server sent the whole file instead of the range; starting it over");
+    if (::ftruncate(transfer.fd, 0) != 0 || ::lseek(transfer.fd, 0, SEEK_SET) < 0) {
+      transfer.write_errno = errno;
+      return false;
+    }
+  }
+  return true;
+}
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  if (!transfer.decided && !decide_on_status(transfer)) return 0;
+  size_t left = size * count;
+  while (left > 0) {
+    const ssize_t written = ::write(transfer.fd, data, left);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      transfer.write_errno = errno;
+      return 0;
+    }
+    data += written;
+    left -= static_cast<size_t>(written);
+  }
+  return size * count;
+}
+
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+  auto& transfer = *static_cast<Transfer*>(user);
+  const std::string_view line(data, size * count);
+  // A new status line starts the headers of the next response (after a redirect).
+  if (line.substr(0, 5) == "HTTP/") transfer.response_headers.clear();
+  else if (line != "\r\n") transfer.response_headers.append(line.substr(0, line.find_last_not_of("\r\n") + 1)).append("; ");
+  return size * count;
+}
+
+// Steps before the request: the file is removed, created or kept for appending.
+Result<int> prepare_output(const DownloadRequest& request, uint64_t& start) {
+  struct stat info;
+  if (::stat(request.output_path.c_str(), &info) == 0) {
+    if (request.resume) {
+      start = static_cast<uint64_t>(info.st_size);
+    } else if (::unlink(request.output_path.c_str()) != 0) {
+      return os_error(errno);
+    }
+  } else if (const auto slash = request.output_path.rfind('/'); slash != std::string::npos && slash > 0) {
+    if (auto made = create_dir_all(request.output_path.substr(0, slash)); !made) {
+      log_error(LOG_TARGET, "Failed to create parent directory: {}", made.message());
+      return make_error("Failed to create parent directory: " + made.message());
+    }
+  }
+  log_debug(LOG_TARGET, "file open");
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (request.resume ? O_APPEND : 0);
+  const int fd = ::open(request.output_path.c_str(), flags, 0666);
+  if (fd < 0) return os_error(errno);
+  log_debug(LOG_TARGET, "file seek to start: {}", start);
+  if (::lseek(fd, static_cast<off_t>(start), SEEK_SET) < 0) {
+    const int error = errno;
+    ::close(fd);
+    return os_error(error);
+  }
+  return fd;
+}
+
+Result<std::unique_ptr<curl_slist, HeaderListDeleter>> request_headers(const DownloadRequest& request,
+                                                                      uint64_t start) {
+  std::unique_ptr<curl_slist, HeaderListDeleter> list;
+  const auto append = [&list](const std::string& line) {
+    list.reset(curl_slist_append(list.release(), line.c_str()));
+  };
+  for (const auto& [name, value] : request.headers) {
+    if (!is_valid_header_name(name)) return make_error("invalid HTTP header name");
+    if (!is_valid_header_value(value)) return make_error("failed to parse header value");
+    // "Name:" with nothing after it would tell the client to drop the header instead.
+    append(value.empty() ? name + ";" : name + ": " + value);
+  }
+  if (request.resume) append("Range: bytes=" + std::to_string(start) + "-");
+  return list;
+}
+
+std::string client_error(CURLcode code, const char* detail) {
+  std::string text = curl_easy_strerror(code);
+  if (detail[0] != '\0') text += ": " + std::string(detail);
+  return text;
+}
+
+}  // namespace
+
+Status download_file(const DownloadRequest& request) {
+  log_info(LOG_TARGET, "Downloading file from {} to {}", request.url, request.output_path);
+  uint64_t start = 0;
+  auto fd = prepare_output(request, start);
+  if (!fd) return std::move(fd).error();
+  UniqueFd file(*fd);
+
+  auto headers = request_headers(request, start);
+  if (!headers) return std::move(headers).error();
+
+  init_curl_once();
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) return make_error("Failed to start the HTTP client");
+  Transfer transfer;
+  transfer.curl = curl.get();
+  transfer.fd = file.get();
+  transfer.resuming = request.resume && start > 0;
+  char error_text[CURL_ERROR_SIZE] = "";
+  const std::string proxy = proxy_for(request.url);
+  const auto no_proxy = env_either_case("NO_PROXY", "no_proxy");
+
+  curl_easy_setopt(curl.get(), CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl.get(), CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+  curl_easy_setopt(curl.get(), CURLOPT_PROXY, proxy.c_str());  // "" also stops libcurl's own lookup
+  if (no_proxy) curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, no_proxy->c_str());
+  curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers->get());
+  curl_easy_setopt(curl.get(), CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_SIZE);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, on_header);
+  curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error_text);
+  curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+
+  log_debug(LOG_TARGET, "request send");
+  const CURLcode code = curl_easy_perform(curl.get());
+  if (!transfer.decided && code == CURLE_OK) decide_on_status(transfer);
+  if (transfer.decided) log_response(transfer, request.url);
+
+  if (transfer.write_errno != 0) return os_error(transfer.write_errno);
+  if (transfer.status == 416) {
+    log_info(LOG_TARGET, "File already downloaded");
+    return {};
+  }
+  if (transfer.status_refused) {
+    const std::string text = "Error downloading file: " + status_with_reason(transfer.status) + ". URL: " + request.url;
+    log_error(LOG_TARGET, "{}", text);
+    return make_error(text);
+  }
+  if (code != CURLE_OK) return make_error(client_error(code, error_text));
+  log_debug(LOG_TARGET, "Downloaded file: {}", request.output_path);
+  return {};
+}
+
+}  // namespace trevanquil

@@ -1,0 +1,105 @@
+#include "lib/zip/entry_name.h"
+
+#include <cstdint>
+
+namespace trevanquil::zip {
+namespace {
+
+// Code points of bytes 0x80..0xFF in code page 437.
+constexpr char16_t CP437_HIGH[128] = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
+    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+void append_utf8(std::string& out, char16_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Skips `count` components (and the separators after them) from the front of `rest`.
+std::string_view skip_components(std::string_view rest, int count) {
+  for (int i = 0; i < count; ++i) {
+    size_t end = 0;
+    while (end < rest.size() && !is_separator(rest[end])) ++end;
+    rest.remove_prefix(end < rest.size() ? end + 1 : end);
+  }
+  return rest;
+}
+
+bool starts_with_drive(std::string_view rest) {
+  return rest.size() >= 2 && is_ascii_letter(rest[0]) && rest[1] == ':' &&
+         (rest.size() == 2 || is_separator(rest[2]));
+}
+
+// The name without its drive, UNC, verbatim or device prefix (Windows path rules, with
+// both separators already equal).
+std::string_view without_prefix(std::string_view name) {
+  const auto has = [&](std::string_view lead) {
+    if (name.size() < lead.size()) return false;
+    for (size_t i = 0; i < lead.size(); ++i) {
+      const bool want_separator = lead[i] == '\\';
+      if (want_separator ? !is_separator(name[i]) : name[i] != lead[i]) return false;
+    }
+    return true;
+  };
+  if (has("\\\\?\\")) {
+    std::string_view rest = name.substr(4);
+    if (rest.size() >= 4 && rest.substr(0, 3) == "UNC" && is_separator(rest[3])) {
+      return skip_components(rest.substr(4), 2);
+    }
+    if (starts_with_drive(rest)) return rest.substr(2);
+    return skip_components(rest, 1);
+  }
+  if (has("\\\\.\\")) return skip_components(name.substr(4), 1);
+  if (has("\\\\")) return skip_components(name.substr(2), 2);
+  if (name.size() >= 2 && is_ascii_letter(name[0]) && name[1] == ':') return name.substr(2);
+  return name;
+}
+
+}  // namespace
+
+std::string cp437_to_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<uint8_t>(c);
+    append_utf8(out, byte < 0x80 ? static_cast<char16_t>(byte) : CP437_HIGH[byte - 0x80]);
+  }
+  return out;
+}
+
+std::vector<std::string> sanitized_components(std::string_view name) {
+  if (const auto nul = name.find('\0'); nul != std::string_view::npos) name = name.substr(0, nul);
+  std::string_view rest = without_prefix(name);
+  std::vector<std::string> components;
+  while (!rest.empty()) {
+    size_t end = 0;
+    while (end < rest.size() && !is_separator(rest[end])) ++end;
+    const std::string_view component = rest.substr(0, end);
+    if (!component.empty() && component != "." && component != "..") components.emplace_back(component);
+    rest.remove_prefix(end < rest.size() ? end + 1 : end);
+  }
+  return components;
+}
+
+}  // namespace trevanquil::zip
