@@ -12,3 +12,6 @@ find_path(STB_INCLUDE_DIR stb/stb_image.h REQUIRED)
 target_include_directories(trevanquil_core PRIVATE ${GIF_INCLUDE_DIR} ${QOI_INCLUDE_DIR} ${STB_INCLUDE_DIR})
 target_link_libraries(trevanquil_core PUBLIC
   PkgConfig::SPNG PkgConfig::LIBJPEG PkgConfig::LIBWEBP PkgConfig::LIBTIFF PkgConfig::OPENEXR ${GIF_LIBRARY})
+
+pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0 cairo gio-2.0)
+target_link_libraries(trevanquil_core PUBLIC PkgConfig::RSVG)
