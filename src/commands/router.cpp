@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "commands/image_cmd.h"
 #include "log/log.h"
 
 namespace trevanquil {
@@ -31,14 +32,14 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"file.info.metadata", nullptr},
     {"file.read", nullptr},
     {"file.rename", nullptr},
-    {"file.svg_to_png", nullptr},
+    {"file.svg_to_png", file_svg_to_png},
     {"file.write", nullptr},
     {"files.clear", nullptr},
     {"font.list_system_fonts", nullptr},
     {"http.download_file", nullptr},
     {"i18n.load.languages", nullptr},
     {"i18n.load.translation", nullptr},
-    {"image.svg_to_png", nullptr},
+    {"image.svg_to_png", image_svg_to_png},
     {"path.absolute.with_home_dir", nullptr},
     {"path.delete", nullptr},
     {"path.exists", nullptr},
