@@ -53,6 +53,11 @@ Result<DecodedImage> decode_qoi(std::string_view bytes) {
     return qoi_error("the image data is incomplete");
   }
 
+  // One chunk byte describes at most 62 pixels (a run); a shorter stream cannot be whole,
+  // and the library would spend its time padding it out.
+  const uint64_t chunk_bytes = bytes.size() - QOI_HEADER_SIZE - sizeof(qoi_padding);
+  if (chunk_bytes * 62 < uint64_t{width} * height) return qoi_error("the image data is incomplete");
+
   auto image = allocate_image(width, height, channels == 4 ? PixelLayout::Rgba8 : PixelLayout::Rgb8);
   if (!image) return image;
   qoi_target = image->pixels.data();
