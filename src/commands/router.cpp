@@ -11,6 +11,7 @@
 #include "commands/font_cmd.h"
 #include "commands/http_cmd.h"
 #include "commands/i18n_cmd.h"
+#include "commands/image_cmd.h"
 #include "commands/path_cmd.h"
 #include "commands/semver_cmd.h"
 #include "commands/shell_cmd.h"
@@ -50,14 +51,14 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"file.info.metadata", nullptr},
     {"file.read", file_read},
     {"file.rename", file_rename},
-    {"file.svg_to_png", nullptr},
+    {"file.svg_to_png", file_svg_to_png},
     {"file.write", file_write},
     {"files.clear", files_clear},
     {"font.list_system_fonts", font_list_system_fonts},
     {"http.download_file", http_download_file},
     {"i18n.load.languages", i18n_load_languages},
     {"i18n.load.translation", load_translation},
-    {"image.svg_to_png", nullptr},
+    {"image.svg_to_png", image_svg_to_png},
     {"path.absolute.with_home_dir", path_absolute_with_home_dir},
     {"path.delete", path_delete},
     {"path.exists", path_exists},
