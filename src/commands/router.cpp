@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/i18n_cmd.h"
+#include "commands/image_trace_cmd.h"
 #include "commands/template_cmd.h"
 #include "commands/tools_cmd.h"
 #include "log/log.h"
@@ -29,7 +30,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"file.get_name", nullptr},
     {"file.image.png_optimize", nullptr},
     {"file.image.remove_background", nullptr},
-    {"file.image_to_svg", nullptr},
+    {"file.image_to_svg", file_image_to_svg},
     {"file.info.basic", nullptr},
     {"file.info.metadata", nullptr},
     {"file.read", nullptr},
