@@ -47,6 +47,9 @@ Components label_classes(const std::vector<uint32_t>& pixel_class, uint32_t widt
   out.width = width;
   out.height = height;
   out.label.assign(count, NO_COMPONENT);
+  size_t roots = 0;
+  for (size_t i = 0; i < count; ++i) roots += (pixel_class[i] != NO_CLASS && parent[i] == i) ? 1 : 0;
+  out.stats.reserve(roots);
   for (size_t i = 0; i < count; ++i) {
     if (pixel_class[i] == NO_CLASS) continue;
     uint32_t root = find_root(parent, uint32_t(i));

@@ -3,18 +3,26 @@
 #include <algorithm>
 #include <cstdlib>
 #include <queue>
+#include <span>
 
 #include "image/trace/trace_settings.h"
 
 namespace trevanquil::trace {
 namespace {
 
+constexpr uint32_t NO_LIST = UINT32_MAX;
+
 struct Region {
-  uint64_t area = 0;
   uint64_t sum[3] = {0, 0, 0};  // colour of the pixels drawn in this region's colour
-  uint64_t color_count = 0;
+  uint32_t area = 0;
+  uint32_t color_count = 0;
   uint32_t box_x1 = 0, box_y1 = 0, box_x2 = 0, box_y2 = 0;  // inclusive
   uint32_t head = 0, tail = 0, length = 1;                  // component list
+  // Index into Merger::lists_ of the region's neighbours, possibly stale (merged away) or
+  // repeated; NO_LIST until the region is first looked at, when its component's adjacency
+  // is copied in.
+  uint32_t list = NO_LIST;
+  uint32_t compacted_size = 0;
   bool alive = true;
   bool key = false;
 };
@@ -33,6 +41,42 @@ struct Emitted {
   Layer layer;
   uint32_t head;
   uint64_t sequence;
+};
+
+// Regions by area, smallest first. Areas taken out never decrease (a merged region is
+// larger than the one merged into it), so small areas sit in one bucket each and only
+// large ones need a heap. Entries may be stale; the caller checks them.
+class AreaQueue {
+ public:
+  void push(uint64_t area, uint32_t id) {
+    if (area < BUCKETS) {
+      buckets_[area].push_back(id);
+    } else {
+      heap_.push({area, id});
+    }
+  }
+
+  bool pop(uint64_t& area, uint32_t& id) {
+    while (current_ < BUCKETS && buckets_[current_].empty()) ++current_;
+    if (current_ < BUCKETS) {
+      area = current_;
+      id = buckets_[current_].back();
+      buckets_[current_].pop_back();
+      return true;
+    }
+    if (heap_.empty()) return false;
+    area = heap_.top().first;
+    id = heap_.top().second;
+    heap_.pop();
+    return true;
+  }
+
+ private:
+  static constexpr uint64_t BUCKETS = 4096;
+  using Entry = std::pair<uint64_t, uint32_t>;
+  std::vector<std::vector<uint32_t>> buckets_ = std::vector<std::vector<uint32_t>>(BUCKETS);
+  uint64_t current_ = 0;
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> heap_;
 };
 
 class Merger {
@@ -59,14 +103,14 @@ class Merger {
       r.head = r.tail = i;
       owner_[i] = i;
       // A large transparent area never merges: it stays out of every layer.
-      if (!(s.key && s.area >= SPECKLE_AREA)) queue_.push({r.area, i});
+      if (!(s.key && s.area >= SPECKLE_AREA)) queue_.push(r.area, i);
     }
   }
 
   LayerPlan run() {
-    while (!queue_.empty()) {
-      auto [area, id] = queue_.top();
-      queue_.pop();
+    uint64_t area;
+    uint32_t id;
+    while (queue_.pop(area, id)) {
       Region& r = regions_[id];
       if (!r.alive || r.area != area) continue;  // stale entry
       uint32_t target = choose_target(id);
@@ -77,7 +121,6 @@ class Merger {
   }
 
  private:
-  using Entry = std::pair<uint64_t, uint32_t>;
 
   uint32_t owner(uint32_t c) {
     uint32_t root = c;
@@ -93,29 +136,56 @@ class Merger {
   // The neighbour to merge into: closest in colour (a transparent area: the largest),
   // ties to the larger region, then the lower id. Transparent areas never receive.
   uint32_t choose_target(uint32_t id) {
-    const Region& r = regions_[id];
-    ++current_stamp_;
+    Region& r = regions_[id];
+    compact(id);
     Rgb color = mean_color(r);
     uint32_t best = NO_COMPONENT;
     int best_difference = 0;
-    for (uint32_t c = r.head; c != NO_COMPONENT; c = next_[c]) {
-      for (uint32_t k = c_.adjacent_start[c]; k < c_.adjacent_start[c + 1]; ++k) {
-        uint32_t n = owner(c_.adjacent[k]);
-        if (n == id || stamp_[n] == current_stamp_) continue;
-        stamp_[n] = current_stamp_;
-        const Region& candidate = regions_[n];
-        if (candidate.key) continue;
-        int difference = r.key ? 0 : color_difference(color, mean_color(candidate));
-        if (best == NO_COMPONENT || difference < best_difference ||
-            (difference == best_difference &&
-             (candidate.area > regions_[best].area || (candidate.area == regions_[best].area && n < best)))) {
-          best = n;
-          best_difference = difference;
-        }
+    for (uint32_t n : neighbour_span(id)) {
+      const Region& candidate = regions_[n];
+      if (candidate.key) continue;
+      int difference = r.key ? 0 : color_difference(color, mean_color(candidate));
+      if (best == NO_COMPONENT || difference < best_difference ||
+          (difference == best_difference &&
+           (candidate.area > regions_[best].area || (candidate.area == regions_[best].area && n < best)))) {
+        best = n;
+        best_difference = difference;
       }
     }
     if (best != NO_COMPONENT) last_difference_ = best_difference;
     return best;
+  }
+
+  std::span<const uint32_t> neighbour_span(uint32_t id) const {
+    const Region& r = regions_[id];
+    if (r.list != NO_LIST) return lists_[r.list];
+    return {c_.adjacent.data() + c_.adjacent_start[id], c_.adjacent_start[id + 1] - c_.adjacent_start[id]};
+  }
+
+  std::vector<uint32_t>& own_list(uint32_t id) {
+    Region& r = regions_[id];
+    if (r.list == NO_LIST) {
+      std::span<const uint32_t> initial = neighbour_span(id);
+      r.list = uint32_t(lists_.size());
+      lists_.emplace_back(initial.begin(), initial.end());
+    }
+    return lists_[r.list];
+  }
+
+  // Resolves every entry to its live region, dropping repeats and the region itself.
+  void compact(uint32_t id) {
+    std::vector<uint32_t>& list = own_list(id);
+    ++current_stamp_;
+    stamp_[id] = current_stamp_;
+    size_t kept = 0;
+    for (uint32_t n : list) {
+      n = owner(n);
+      if (stamp_[n] == current_stamp_) continue;
+      stamp_[n] = current_stamp_;
+      list[kept++] = n;
+    }
+    list.resize(kept);
+    regions_[id].compacted_size = uint32_t(kept);
   }
 
   void merge_into(uint32_t id, uint32_t target) {
@@ -134,12 +204,21 @@ class Merger {
       for (int k = 0; k < 3; ++k) t.sum[k] += r.sum[k];
       t.color_count += r.color_count;
     }
+    r.alive = false;
+    owner_[id] = target;
+    // Neighbours: the longer list absorbs the shorter; repeats are squeezed out now and then.
+    own_list(id);
+    own_list(target);  // may add a list: take both references afterwards
+    std::vector<uint32_t>& into = lists_[t.list];
+    std::vector<uint32_t>& from = lists_[r.list];
+    if (into.size() < from.size()) std::swap(into, from);
+    into.insert(into.end(), from.begin(), from.end());
+    from = {};
+    if (into.size() > 2 * size_t(t.compacted_size) + 64) compact(target);
     next_[t.tail] = r.head;
     t.tail = r.tail;
     t.length += r.length;
-    r.alive = false;
-    owner_[id] = target;
-    queue_.push({t.area, target});
+    queue_.push(t.area, target);
   }
 
   void emit(uint32_t id) {
@@ -183,13 +262,14 @@ class Merger {
   const Components& c_;
   std::vector<Region> regions_;
   std::vector<uint32_t> owner_;
+  std::vector<std::vector<uint32_t>> lists_;
   std::vector<uint32_t> next_;
   std::vector<uint32_t> stamp_;
   uint32_t current_stamp_ = 0;
   int last_difference_ = 0;
   uint64_t sequence_ = 0;
   std::vector<Emitted> emitted_;
-  std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue_;
+  AreaQueue queue_;
 };
 
 }  // namespace
