@@ -137,11 +137,17 @@ class Merger {
   // ties to the larger region, then the lower id. Transparent areas never receive.
   uint32_t choose_target(uint32_t id) {
     Region& r = regions_[id];
-    compact(id);
     Rgb color = mean_color(r);
     uint32_t best = NO_COMPONENT;
     int best_difference = 0;
+    ++current_stamp_;
+    stamp_[id] = current_stamp_;
+    scratch_.clear();
     for (uint32_t n : neighbour_span(id)) {
+      n = owner(n);
+      if (stamp_[n] == current_stamp_) continue;
+      stamp_[n] = current_stamp_;
+      scratch_.push_back(n);
       const Region& candidate = regions_[n];
       if (candidate.key) continue;
       int difference = r.key ? 0 : color_difference(color, mean_color(candidate));
@@ -206,14 +212,13 @@ class Merger {
     }
     r.alive = false;
     owner_[id] = target;
-    // Neighbours: the longer list absorbs the shorter; repeats are squeezed out now and then.
-    own_list(id);
-    own_list(target);  // may add a list: take both references afterwards
+    // Neighbours: the target keeps a list of its own (the longer of the two when both have
+    // one); repeats and merged-away entries are squeezed out now and then.
+    own_list(target);
     std::vector<uint32_t>& into = lists_[t.list];
-    std::vector<uint32_t>& from = lists_[r.list];
-    if (into.size() < from.size()) std::swap(into, from);
-    into.insert(into.end(), from.begin(), from.end());
-    from = {};
+    // The region's neighbours as choose_target resolved them just now.
+    into.insert(into.end(), scratch_.begin(), scratch_.end());
+    if (r.list != NO_LIST) lists_[r.list] = {};
     if (into.size() > 2 * size_t(t.compacted_size) + 64) compact(target);
     next_[t.tail] = r.head;
     t.tail = r.tail;
@@ -263,6 +268,7 @@ class Merger {
   std::vector<Region> regions_;
   std::vector<uint32_t> owner_;
   std::vector<std::vector<uint32_t>> lists_;
+  std::vector<uint32_t> scratch_;
   std::vector<uint32_t> next_;
   std::vector<uint32_t> stamp_;
   uint32_t current_stamp_ = 0;
