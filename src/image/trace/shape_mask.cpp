@@ -11,7 +11,15 @@ ShapeMask empty_mask(PixelBox box) {
 }
 
 ShapeMask build_shape_mask(const Components& components, const LayerPlan& plan, const Layer& layer) {
-  ShapeMask mask = empty_mask(layer.box);
+  ShapeMask mask;
+  build_shape_mask(components, plan, layer, mask);
+  return mask;
+}
+
+void build_shape_mask(const Components& components, const LayerPlan& plan, const Layer& layer, ShapeMask& mask) {
+  mask.box = layer.box;
+  mask.stride = layer.box.width + 2;
+  mask.cells.assign(size_t(layer.box.width + 2) * (layer.box.height + 2), 0);
   uint32_t width = components.width;
   for (uint32_t k = 0; k < layer.component_count; ++k) {
     uint32_t c = plan.component_order[layer.first + k];
@@ -20,7 +28,6 @@ ShapeMask build_shape_mask(const Components& components, const LayerPlan& plan, 
       mask.set(int32_t(pixel % width - layer.box.x0), int32_t(pixel / width - layer.box.y0));
     }
   }
-  return mask;
 }
 
 }  // namespace trevanquil::trace

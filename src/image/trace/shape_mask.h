@@ -24,4 +24,7 @@ ShapeMask empty_mask(PixelBox box);
 
 ShapeMask build_shape_mask(const Components& components, const LayerPlan& plan, const Layer& layer);
 
+// The same into `mask`, reusing its storage.
+void build_shape_mask(const Components& components, const LayerPlan& plan, const Layer& layer, ShapeMask& mask);
+
 }  // namespace trevanquil::trace

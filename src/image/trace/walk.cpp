@@ -15,13 +15,21 @@ constexpr int32_t RIGHT_Y[4] = {0, 0, -1, -1};
 constexpr int32_t LEFT_X[4] = {0, 0, -1, -1};
 constexpr int32_t LEFT_Y[4] = {-1, 0, 0, -1};
 
-Outline walk_one(const ShapeMask& mask, Point start, int start_direction) {
+// Walks one closed outline from `start` heading `start_direction`, marking in `walked` each
+// shape pixel whose bottom edge it passes (heading west), so no outline is walked twice.
+// Answers the corners and twice the enclosed area (positive: clockwise on screen).
+Outline walk_one(const ShapeMask& mask, Point start, int start_direction, std::vector<uint8_t>& walked,
+                 int64_t& area2) {
   Outline corners;
   Point v = start;
   int d = start_direction;
+  area2 = 0;
   do {
+    if (d == 2) walked[size_t(v.y) * mask.stride + size_t(v.x)] = 1;  // pixel (v.x - 1, v.y - 1), padded
+    Point from = v;
     v.x += STEP_X[d];
     v.y += STEP_Y[d];
+    area2 += int64_t(from.x) * v.y - int64_t(v.x) * from.y;
     bool right = mask.inside(v.x + RIGHT_X[d], v.y + RIGHT_Y[d]);
     bool left = mask.inside(v.x + LEFT_X[d], v.y + LEFT_Y[d]);
     int next = !right ? (d + 1) & 3 : left ? (d + 3) & 3 : d;
@@ -38,9 +46,10 @@ Outline walk_one(const ShapeMask& mask, Point start, int start_direction) {
 
 }  // namespace
 
-std::vector<Outline> walk_outlines(const ShapeMask& mask) {
+std::vector<Outline> walk_outlines(const ShapeMask& mask, std::vector<uint8_t>& walked) {
   std::vector<Outline> outlines;
   auto width = int32_t(mask.box.width), height = int32_t(mask.box.height);
+  walked.assign(mask.cells.size(), 0);
   Point first{-1, -1};
   for (int32_t y = 0; y < height && first.x < 0; ++y) {
     for (int32_t x = 0; x < width; ++x) {
@@ -51,46 +60,26 @@ std::vector<Outline> walk_outlines(const ShapeMask& mask) {
     }
   }
   if (first.x < 0) return outlines;
-  outlines.push_back(walk_one(mask, first, 0));
+  int64_t area2 = 0;
+  outlines.push_back(walk_one(mask, first, 0, walked, area2));
 
-  // Outside pixels reachable from the border (8-connected) are not holes.
-  uint32_t stride = mask.stride;
-  std::vector<uint8_t> seen(mask.cells.size(), 0);  // 1 = outside, 2 = hole already walked
-  std::vector<uint32_t> stack;
-  auto flood = [&](uint32_t seed, uint8_t mark) {
-    size_t area = 0;
-    stack.push_back(seed);
-    seen[seed] = mark;
-    while (!stack.empty()) {
-      uint32_t cell = stack.back();
-      stack.pop_back();
-      ++area;
-      uint32_t cx = cell % stride, cy = cell / stride;
-      for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-          int64_t nx = int64_t(cx) + dx, ny = int64_t(cy) + dy;
-          if (nx < 0 || ny < 0 || nx >= int64_t(stride) || ny >= int64_t(height + 2)) continue;
-          uint32_t n = uint32_t(ny * stride + nx);
-          if (seen[n] || mask.cells[n]) continue;
-          seen[n] = mark;
-          stack.push_back(n);
-        }
-      }
-    }
-    return area;
-  };
-  flood(0, 1);
+  // Every other outline is a hole's. Each passes under some shape pixel heading west; the
+  // first such pixel in raster order lies just above the hole's first pixel.
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
-      uint32_t cell = uint32_t(y + 1) * stride + uint32_t(x + 1);
-      if (seen[cell] || mask.cells[cell]) continue;
-      // First pixel of a hole in raster order: the shape lies above it, so its top edge
-      // is walked westwards with the shape on the right.
-      size_t area = flood(cell, 2);
-      if (area >= size_t(SPECKLE_AREA)) outlines.push_back(walk_one(mask, Point{x + 1, y}, 2));
+      size_t cell = size_t(y + 1) * mask.stride + size_t(x + 1);
+      if (!mask.cells[cell] || mask.cells[cell + mask.stride] || walked[cell]) continue;
+      Outline hole = walk_one(mask, Point{x + 1, y + 1}, 2, walked, area2);
+      // The hole's pixels are exactly the area it encloses; small holes are filled.
+      if (-area2 >= 2 * int64_t(SPECKLE_AREA)) outlines.push_back(std::move(hole));
     }
   }
   return outlines;
+}
+
+std::vector<Outline> walk_outlines(const ShapeMask& mask) {
+  std::vector<uint8_t> walked;
+  return walk_outlines(mask, walked);
 }
 
 }  // namespace trevanquil::trace

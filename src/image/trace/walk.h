@@ -23,8 +23,11 @@ using Outline = std::vector<Point>;
 
 // The outer outline of the shape (its 4-connected pixels, starting at the top-left corner of
 // its first pixel in raster order), then one outline per hole: per 8-connected group of
-// outside pixels that the shape encloses, holes of fewer than SPECKLE_AREA pixels left out
-// (filled). Empty when the mask holds no pixel.
+// outside pixels that the shape encloses, in raster order of the hole's first pixel; holes
+// of fewer than SPECKLE_AREA pixels are left out (filled). Empty when the mask holds no pixel.
 std::vector<Outline> walk_outlines(const ShapeMask& mask);
+
+// The same, with a scratch buffer the caller keeps between shapes.
+std::vector<Outline> walk_outlines(const ShapeMask& mask, std::vector<uint8_t>& walked);
 
 }  // namespace trevanquil::trace
