@@ -10,6 +10,8 @@ namespace {
 
 // Points closer than this to the chord make a straight edge.
 constexpr double STRAIGHT_TOLERANCE = 0.1;
+// A fitted curve that strays further than this from its points is split at the worst one.
+constexpr double FIT_TOLERANCE = 1.0;
 
 PointF unit(PointF from, PointF to) {
   double dx = to.x - from.x, dy = to.y - from.y;
@@ -76,6 +78,52 @@ CurveSegment fit_cubic(const std::vector<PointF>& points, PointF start_tangent, 
   return segment;
 }
 
+namespace {
+
+PointF bezier_at(PointF a, const CurveSegment& s, double t) {
+  double u = 1.0 - t;
+  double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+  return {b0 * a.x + b1 * s.control1.x + b2 * s.control2.x + b3 * s.end.x,
+          b0 * a.y + b1 * s.control1.y + b2 * s.control2.y + b3 * s.end.y};
+}
+
+// Index of the interior point farthest from the curve (at its chord-length parameter), or 0
+// when every point is within FIT_TOLERANCE.
+size_t worst_point(const std::vector<PointF>& points, const CurveSegment& curve) {
+  size_t m = points.size();
+  std::vector<double> u(m, 0.0);
+  for (size_t i = 1; i < m; ++i) u[i] = u[i - 1] + distance(points[i - 1], points[i]);
+  double total = u[m - 1];
+  if (total == 0.0) return 0;
+  size_t worst = 0;
+  double worst_distance = FIT_TOLERANCE;
+  for (size_t i = 1; i + 1 < m; ++i) {
+    double d = distance(points[i], bezier_at(points.front(), curve, u[i] / total));
+    if (d > worst_distance) {
+      worst_distance = d;
+      worst = i;
+    }
+  }
+  return worst;
+}
+
+void fit_piece(const std::vector<PointF>& points, PointF start_tangent, PointF end_tangent,
+               std::vector<CurveSegment>& out) {
+  CurveSegment curve = fit_cubic(points, start_tangent, end_tangent);
+  size_t split = points.size() > 3 ? worst_point(points, curve) : 0;
+  if (split == 0) {
+    out.push_back(curve);
+    return;
+  }
+  PointF across = unit(points[split - 1], points[split + 1]);
+  std::vector<PointF> head(points.begin(), points.begin() + long(split) + 1);
+  std::vector<PointF> tail(points.begin() + long(split), points.end());
+  fit_piece(head, start_tangent, {-across.x, -across.y}, out);
+  fit_piece(tail, across, end_tangent, out);
+}
+
+}  // namespace
+
 FittedOutline fit_outline(const SmoothOutline& outline) {
   FittedOutline out;
   const auto& p = outline.points;
@@ -117,7 +165,7 @@ FittedOutline fit_outline(const SmoothOutline& outline) {
     if (is_corner(piece_start) && is_corner(k) && is_straight(piece)) {
       out.segments.push_back(CurveSegment{true, {}, {}, piece.back()});
     } else {
-      out.segments.push_back(fit_cubic(piece, leaving(piece_start), arriving_back(k)));
+      fit_piece(piece, leaving(piece_start), arriving_back(k), out.segments);
     }
     piece.clear();
     piece.push_back(at(k));

@@ -1,7 +1,8 @@
 #pragma once
 // Fifth stage: a smoothed outline split into pieces and each piece fitted with one cubic
 // Bezier curve (or a straight line between two corners). Pieces end at corners and
-// wherever the outline has turned SPLICE_THRESHOLD_DEGREES since the piece began.
+// wherever the outline has turned SPLICE_THRESHOLD_DEGREES since the piece began; a curve
+// that strays more than a pixel from its points is split at the worst point and refitted.
 
 #include <vector>
 
