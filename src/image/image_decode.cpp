@@ -18,9 +18,22 @@ struct DecoderEntry {
 
 // Sorted by extension.
 constexpr DecoderEntry DECODERS[] = {
+    {"bmp", decode_bmp},
+    {"dds", decode_dds},
+    {"exr", decode_exr},
+    {"farbfeld", decode_farbfeld},
+    {"gif", decode_gif},
+    {"hdr", decode_hdr},
+    {"ico", decode_ico},
     {"jpeg", decode_jpeg},
     {"jpg", decode_jpeg},
     {"png", decode_png},
+    {"pnm", decode_pnm},
+    {"qoi", decode_qoi},
+    {"tga", decode_tga},
+    {"tif", decode_tiff},
+    {"tiff", decode_tiff},
+    {"webp", decode_webp},
 };
 
 constexpr bool decoders_are_sorted() {

@@ -38,6 +38,21 @@ DecodedImage make_pattern(uint32_t width, uint32_t height, PixelLayout layout) {
   return image;
 }
 
+DecodedImage make_gradient(uint32_t width, uint32_t height, PixelLayout layout) {
+  DecodedImage image;
+  image.width = width;
+  image.height = height;
+  image.layout = layout;
+  const unsigned channels = channel_count(layout);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint8_t values[3] = {static_cast<uint8_t>(60 + x * 120 / width), static_cast<uint8_t>(60 + y * 120 / height), 128};
+      for (unsigned c = 0; c < channels; ++c) image.pixels.push_back(values[c]);
+    }
+  }
+  return image;
+}
+
 std::string make_png(uint32_t width, uint32_t height, PixelLayout layout) {
   auto png = encode_png(make_pattern(width, height, layout));
   if (!png) throw std::runtime_error(png.message());
@@ -45,7 +60,7 @@ std::string make_png(uint32_t width, uint32_t height, PixelLayout layout) {
 }
 
 std::string make_jpeg(uint32_t width, uint32_t height, int components) {
-  const DecodedImage pattern = make_pattern(width, height, components == 1 ? PixelLayout::Grey8 : PixelLayout::Rgb8);
+  const DecodedImage pattern = make_gradient(width, height, components == 1 ? PixelLayout::Grey8 : PixelLayout::Rgb8);
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr errors{};
   cinfo.err = jpeg_std_error(&errors);

@@ -12,10 +12,13 @@ namespace trevanquil::test {
 // A deterministic pattern where neighbouring pixels and channels differ; alpha varies too.
 DecodedImage make_pattern(uint32_t width, uint32_t height, PixelLayout layout);
 
+// A smooth 8-bit picture (Grey8 or Rgb8) that lossy encoders keep close.
+DecodedImage make_gradient(uint32_t width, uint32_t height, PixelLayout layout);
+
 // A PNG file of the pattern (libspng).
 std::string make_png(uint32_t width, uint32_t height, PixelLayout layout);
 
-// A baseline JPEG of an RGB (components 3) or grey (components 1) pattern at quality 95.
+// A baseline JPEG of an RGB (components 3) or grey (components 1) gradient at quality 95.
 std::string make_jpeg(uint32_t width, uint32_t height, int components);
 
 // A PNG chunk: length, type, data and CRC-32.

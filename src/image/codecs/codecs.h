@@ -9,7 +9,19 @@
 
 namespace trevanquil {
 
-Result<DecodedImage> decode_png(std::string_view bytes);
+Result<DecodedImage> decode_bmp(std::string_view bytes);
+Result<DecodedImage> decode_dds(std::string_view bytes);
+Result<DecodedImage> decode_exr(std::string_view bytes);
+Result<DecodedImage> decode_farbfeld(std::string_view bytes);
+Result<DecodedImage> decode_gif(std::string_view bytes);
+Result<DecodedImage> decode_hdr(std::string_view bytes);
+Result<DecodedImage> decode_ico(std::string_view bytes);
 Result<DecodedImage> decode_jpeg(std::string_view bytes);
+Result<DecodedImage> decode_png(std::string_view bytes);
+Result<DecodedImage> decode_pnm(std::string_view bytes);
+Result<DecodedImage> decode_qoi(std::string_view bytes);
+Result<DecodedImage> decode_tga(std::string_view bytes);
+Result<DecodedImage> decode_tiff(std::string_view bytes);
+Result<DecodedImage> decode_webp(std::string_view bytes);
 
 }  // namespace trevanquil

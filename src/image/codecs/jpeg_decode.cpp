@@ -60,8 +60,9 @@ void cmyk_to_rgb(const uint8_t* in, uint8_t* out, size_t width, bool inverted) {
 
 // The library reports errors by longjmp, so the two steps that call it hold no C++
 // objects of their own: the jump then skips no destructor.
-bool read_header(jpeg_decompress_struct& cinfo, ErrorManager& errors) {
+bool read_header(jpeg_decompress_struct& cinfo, ErrorManager& errors, std::string_view bytes) {
   if (setjmp(errors.jump)) return false;
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   jpeg_read_header(&cinfo, TRUE);
   const bool grey = cinfo.jpeg_color_space == JCS_GRAYSCALE;
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
@@ -110,8 +111,7 @@ struct Decompressor {
 
 Result<DecodedImage> decode_jpeg(std::string_view bytes) {
   Decompressor jpeg;
-  jpeg_mem_src(&jpeg.cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  if (!read_header(jpeg.cinfo, jpeg.errors)) return jpeg.error();
+  if (!read_header(jpeg.cinfo, jpeg.errors, bytes)) return jpeg.error();
 
   const bool grey = jpeg.cinfo.out_color_space == JCS_GRAYSCALE;
   const bool cmyk = jpeg.cinfo.out_color_space == JCS_CMYK;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "image/codecs/byte_reader.h"
 #include "image/codecs/codecs.h"
 
 namespace trevanquil {
@@ -38,9 +39,21 @@ Target pick_target(const spng_ihdr& ihdr, bool transparency) {
   }
 }
 
+// libspng refuses sizes whose rows overflow its arithmetic before it answers the header;
+// those are over the budget anyway and are reported as such from the raw IHDR.
+Status check_raw_header_budget(std::string_view bytes) {
+  if (bytes.size() < 26 || bytes.substr(12, 4) != "IHDR") return {};
+  const unsigned depth = static_cast<unsigned char>(bytes[24]);
+  const unsigned colour_type = static_cast<unsigned char>(bytes[25]);
+  const unsigned channels = colour_type == 2 ? 3 : colour_type == 4 ? 2 : colour_type == 6 ? 4 : 1;
+  const unsigned bytes_per_pixel = channels * (depth == 16 ? 2 : 1);
+  return check_decode_budget(load_be32(bytes.data() + 16), load_be32(bytes.data() + 20), bytes_per_pixel);
+}
+
 }  // namespace
 
 Result<DecodedImage> decode_png(std::string_view bytes) {
+  if (auto budget = check_raw_header_budget(bytes); !budget) return std::move(budget).error();
   std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(0));
   if (!ctx) return make_error("Format error decoding PNG: out of memory");
   // Ancillary chunks are not used; a file full of huge text chunks must not cost memory.
@@ -52,6 +65,9 @@ Result<DecodedImage> decode_png(std::string_view bytes) {
   const bool transparency = spng_get_trns(ctx.get(), &trns) == 0;
   const Target target = pick_target(ihdr, transparency);
 
+  if (auto budget = check_decode_budget(ihdr.width, ihdr.height, bytes_per_pixel(target.layout)); !budget) {
+    return std::move(budget).error();
+  }
   size_t size = 0;
   if (int rc = spng_decoded_image_size(ctx.get(), target.format, &size)) return png_error(rc);
   auto image = allocate_image(ihdr.width, ihdr.height, target.layout);
