@@ -12,6 +12,7 @@
 #include "commands/http_cmd.h"
 #include "commands/i18n_cmd.h"
 #include "commands/image_cmd.h"
+#include "commands/image_trace_cmd.h"
 #include "commands/path_cmd.h"
 #include "commands/semver_cmd.h"
 #include "commands/shell_cmd.h"
@@ -46,7 +47,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"file.get_name", file_get_name},
     {"file.image.png_optimize", nullptr},
     {"file.image.remove_background", nullptr},
-    {"file.image_to_svg", nullptr},
+    {"file.image_to_svg", file_image_to_svg},
     {"file.info.basic", file_info_basic},
     {"file.info.metadata", nullptr},
     {"file.read", file_read},

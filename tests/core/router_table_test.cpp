@@ -28,7 +28,7 @@ const std::map<std::string, bool> EXPECTED_COMMANDS = {
     {"file.get_name", true},
     {"file.image.png_optimize", false},
     {"file.image.remove_background", false},
-    {"file.image_to_svg", false},
+    {"file.image_to_svg", true},
     {"file.info.basic", true},
     {"file.info.metadata", false},
     {"file.read", true},
