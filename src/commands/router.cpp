@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/i18n_cmd.h"
+#include "commands/png_optimize_cmd.h"
 #include "commands/template_cmd.h"
 #include "commands/tools_cmd.h"
 #include "log/log.h"
@@ -27,7 +28,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"file.exif.get", nullptr},
     {"file.get_extension", nullptr},
     {"file.get_name", nullptr},
-    {"file.image.png_optimize", nullptr},
+    {"file.image.png_optimize", file_image_png_optimize},
     {"file.image.remove_background", nullptr},
     {"file.image_to_svg", nullptr},
     {"file.info.basic", nullptr},

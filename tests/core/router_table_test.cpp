@@ -26,7 +26,7 @@ const std::map<std::string, bool> EXPECTED_COMMANDS = {
     {"file.exif.get", false},
     {"file.get_extension", false},
     {"file.get_name", false},
-    {"file.image.png_optimize", false},
+    {"file.image.png_optimize", true},
     {"file.image.remove_background", false},
     {"file.image_to_svg", false},
     {"file.info.basic", false},

@@ -70,7 +70,7 @@ Result<std::string> optimize_png(const std::string& input_path, const std::strin
   const auto before = static_cast<long long>(input->bytes.size());
   const auto after = static_cast<long long>(optimized->size());
   const double change = before > 0 ? 100.0 * double(before - after) / double(before) : 0.0;
-  log_info(LOG_TARGET, "    file size = {} bytes ({} bytes = {:.2}% {})", after, before - after > 0 ? before - after : after - before,
+  log_info(LOG_TARGET, "    file size = {} bytes ({} bytes = {:.2f}% {})", after, before - after > 0 ? before - after : after - before,
            change >= 0 ? change : -change, after <= before ? "decrease" : "increase");
   log_info(LOG_TARGET, "Output: {}", output_path);
   return output_path;
