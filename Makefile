@@ -33,10 +33,11 @@ build-fuzz: build/fuzz/build.ninja
 run: setup build
 	@bash scripts/run
 
+# The fuzzers run first so that the last summary printed is CTest's.
 test: setup
+	$(MAKE) test-fuzz
 	$(MAKE) test-release
 	$(MAKE) test-asan
-	$(MAKE) test-fuzz
 
 test-release: build
 	ctest --test-dir build/release --output-on-failure -j $(JOBS) --timeout 600
