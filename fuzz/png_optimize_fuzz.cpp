@@ -9,8 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Small limits keep each run short; the reading code is the same at any limit.
   trevanquil::PngOptimizeLimits limits;
-  limits.max_raw_bytes = 1 << 20;
+  limits.max_raw_bytes = 1 << 18;
   limits.final_level = 1;
+  limits.max_threads = 1;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   auto optimized = trevanquil::optimize_png_data(input, limits);
   if (!optimized) return 0;

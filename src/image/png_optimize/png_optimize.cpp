@@ -50,6 +50,7 @@ Result<std::string> optimize(std::string_view file, const PngOptimizeLimits& lim
   png::recompress_text_chunks(layout->chunks, limits.final_level);
   png::TrialSettings settings;
   settings.final_level = limits.final_level;
+  settings.max_threads = limits.max_threads;
   const png::TrialWinner winner = png::run_trials(candidates, settings);
   const png::Image& chosen = candidates[winner.candidate];
   log_info(LOG_TARGET, "    chosen: {} bits per sample, {}, filter strategy {}", chosen.header.bit_depth,

@@ -13,6 +13,7 @@ namespace trevanquil {
 struct PngOptimizeLimits {
   uint64_t max_raw_bytes = uint64_t{1} << 30;  // decompressed image data, filter bytes included
   int final_level = 11;                        // libdeflate level of the written streams
+  size_t max_threads = 0;                      // trial threads; 0: one per core
 };
 
 // The optimised file's bytes, or the reason the input cannot be read as a PNG. Chunk
