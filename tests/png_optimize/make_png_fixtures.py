@@ -132,7 +132,7 @@ def fixtures():
                                      before=[(b"PLTE", palette(4, rng))])
     # Colours under alpha 0 must survive, also when the image becomes a palette.
     cases["colours_under_alpha0"] = png(
-        grid_of(32, 32, lambda x, y: (x * 8 % 256, 0, y % 3 * 50, 0) if (x + y) % 4 else (10, 20, 30, 255)), 8, 6)
+        grid_of(96, 96, lambda x, y: (x * 8 % 256, 0, y % 3 * 50, 0) if (x + y) % 4 else (10, 20, 30, 255)), 8, 6)
     many = grid_of(48, 48, lambda x, y: (rng.randrange(256), rng.randrange(256), x, 0 if x < 10 else 255))
     cases["colours_under_alpha0_many"] = png(many, 8, 6)
     text = b"Lorem ipsum dolor sit amet, " * 40

@@ -38,7 +38,7 @@ std::vector<BadCase> bad_cases() {
   return {
       {"empty file", "", "Not a PNG file: too small"},
       {"five bytes", "\x89PNG\r", "Not a PNG file: too small"},
-      {"JPEG data named .png", std::string("\xff\xd8\xff\xe0\0\x10JFIF\0\x01\x01", 15) + std::string(200, 'x'),
+      {"JPEG data named .png", std::string("\xff\xd8\xff\xe0\0\x10JFIF\0\x01\x01", 13) + std::string(200, 'x'),
        "Invalid PNG header detected"},
       {"cut in the middle", good.substr(0, good.size() / 2), "Missing data in the file; the file is truncated"},
       {"without IEND", good.substr(0, good.size() - 12), "Missing data in the file; the file is truncated"},

@@ -50,6 +50,17 @@ size_t thread_count(const std::vector<Image>& candidates, const TrialSettings& s
   return static_cast<size_t>(std::min<uint64_t>(threads, affordable));
 }
 
+// The bytes a form adds to the file besides its image data: a palette and its alpha
+// values can outweigh what the palette saves on a small image.
+size_t colour_chunk_bytes(const Image& image) {
+  size_t bytes = 0;
+  for (const auto* chunk : {&image.colour.plte, &image.colour.trns, &image.colour.bkgd, &image.colour.sbit,
+                            &image.colour.hist}) {
+    if (*chunk) bytes += (*chunk)->size() + 12;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 TrialWinner run_trials(const std::vector<Image>& candidates, const TrialSettings& settings) {
@@ -60,12 +71,13 @@ TrialWinner run_trials(const std::vector<Image>& candidates, const TrialSettings
   run_parallel(trial_count, threads, [&](size_t trial) {
     const Image& image = candidates[trial / STRATEGIES];
     const std::vector<uint8_t> filtered = filter_image(image, ALL_FILTER_STRATEGIES[trial % STRATEGIES]);
-    sizes[trial] = zlib_compress(filtered.data(), filtered.size(), settings.ranking_level).size();
+    sizes[trial] = zlib_compress(filtered.data(), filtered.size(), settings.ranking_level).size() +
+                   colour_chunk_bytes(image);
   });
   const size_t best = size_t(std::min_element(sizes.begin(), sizes.end()) - sizes.begin());
   for (size_t trial = 0; trial < trial_count; ++trial) {
     const Header& h = candidates[trial / STRATEGIES].header;
-    log_debug(LOG_TARGET, "    trial: colour type {}, bit depth {}, filter {}: {} bytes", h.colour_type,
+    log_debug(LOG_TARGET, "    trial: colour type {}, bit depth {}, filter {}: {} bytes with colour chunks", h.colour_type,
               h.bit_depth, strategy_name(ALL_FILTER_STRATEGIES[trial % STRATEGIES]), sizes[trial]);
   }
 
