@@ -147,7 +147,10 @@ def fixtures():
     # bKGD with tRNS, in each colour form that carries them.
     cases["rgb_trns_bkgd_to_palette"] = png(grid_of(20, 20, lambda x, y: ((0, 0, 0), (255, 0, 0), (0, 90, 0))[(x + y) % 3]),
                                             8, 2, before=[(b"tRNS", struct.pack(">HHH", 255, 0, 0)),
-                                                          (b"bKGD", struct.pack(">HHH", 1, 2, 3))])
+                                                          (b"bKGD", struct.pack(">HHH", 1, 2, 3)),
+                                                          # allowed after bKGD here, but must precede a PLTE
+                                                          (b"gAMA", struct.pack(">I", 45455)),
+                                                          (b"sBIT", bytes([8, 8, 8]))])
     cases["grey16_trns_bkgd"] = png(grid_of(20, 20, lambda x, y: (0xFFFF * ((x + y) % 2),)), 16, 0,
                                     before=[(b"tRNS", struct.pack(">H", 0xFFFF)), (b"bKGD", struct.pack(">H", 0))])
     cases["bad_crc"] = png(grid_of(16, 16, lambda x, y: (x * 16, y * 16, 0)), 8, 2, bad_crc=True,

@@ -81,6 +81,22 @@ bool has_chunk(const std::string& file, const std::string& type) {
   return false;
 }
 
+// The format's order rules around the palette: some chunks before it, some after it.
+void expect_palette_order(const std::string& file) {
+  bool palette_seen = false, image_seen = false;
+  for (const auto& chunk : list_chunks(file)) {
+    const std::string& t = chunk.type;
+    if (t == "PLTE") palette_seen = true;
+    if (t == "IDAT") image_seen = true;
+    if (t == "cHRM" || t == "gAMA" || t == "iCCP" || t == "sRGB" || t == "sBIT") {
+      EXPECT_FALSE(palette_seen || image_seen) << t << " after PLTE or IDAT";
+    }
+    if (t == "tRNS" || t == "bKGD" || t == "hIST" || t == "PLTE") {
+      EXPECT_FALSE(image_seen) << t << " after IDAT";
+    }
+  }
+}
+
 }  // namespace
 
 void expect_lossless(const std::string& input, const std::string& output, bool input_crcs_right) {
@@ -99,6 +115,7 @@ void expect_lossless(const std::string& input, const std::string& output, bool i
   EXPECT_EQ(background(output), background(input));
   EXPECT_EQ(has_chunk(output, "sBIT"), has_chunk(input, "sBIT"));
   EXPECT_EQ(has_chunk(output, "hIST"), has_chunk(input, "hIST"));
+  expect_palette_order(output);
 }
 
 }  // namespace trevanquil::test

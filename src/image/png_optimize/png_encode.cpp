@@ -9,16 +9,17 @@ namespace {
 
 constexpr size_t MAX_IDAT_BYTES = 0x7fffffff;
 
-// Places the rewritten colour chunks: sBIT where it stood, PLTE before the first chunk
-// that must follow it, tRNS, bKGD and hIST after PLTE; whatever is left before the image data.
+// Places the rewritten colour chunks. sBIT stays where it stood. When the input had a
+// PLTE, PLTE, tRNS, bKGD and hIST stay where theirs stood; a palette the input lacked goes
+// with its tRNS and bKGD right before the image data, which keeps every chunk that must
+// precede PLTE (sBIT, gAMA, cHRM, iCCP, sRGB) in front of it.
 class ColourChunkWriter {
  public:
-  ColourChunkWriter(const ColourChunks& colour, std::vector<Chunk>& out) : colour_(colour), out_(out) {}
+  ColourChunkWriter(const ColourChunks& colour, bool input_has_plte, std::vector<Chunk>& out)
+      : colour_(colour), input_has_plte_(input_has_plte), out_(out) {}
 
   void at_input_chunk(const std::string& type) {
-    if (type == "sBIT") emit("sBIT", colour_.sbit);
-    if (type == "PLTE" || type == "tRNS" || type == "bKGD" || type == "hIST") emit("PLTE", colour_.plte);
-    if (type != "PLTE" && type != "sBIT") emit(type, slot(type));
+    if (type == "sBIT" || input_has_plte_) emit(type, slot(type));
   }
 
   void before_image_data() {
@@ -41,6 +42,7 @@ class ColourChunkWriter {
   }
 
   const ColourChunks& colour_;
+  const bool input_has_plte_;
   std::vector<Chunk>& out_;
   std::vector<std::string> done_;
 };
@@ -51,7 +53,9 @@ std::vector<Chunk> assemble_chunks(const std::vector<Chunk>& input, const Image&
                                    const std::string& image_stream) {
   std::vector<Chunk> out;
   out.push_back(Chunk{"IHDR", header_data(image.header)});
-  ColourChunkWriter colour(image.colour, out);
+  const bool input_has_plte =
+      std::any_of(input.begin(), input.end(), [](const Chunk& chunk) { return chunk.type == "PLTE"; });
+  ColourChunkWriter colour(image.colour, input_has_plte, out);
   bool image_data_written = false;
   for (const Chunk& chunk : input) {
     if (chunk.type == "IHDR") continue;
