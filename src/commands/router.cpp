@@ -14,6 +14,7 @@
 #include "commands/image_cmd.h"
 #include "commands/image_trace_cmd.h"
 #include "commands/path_cmd.h"
+#include "commands/png_optimize_cmd.h"
 #include "commands/semver_cmd.h"
 #include "commands/shell_cmd.h"
 #include "commands/template_cmd.h"
@@ -45,7 +46,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"file.exif.get", file_exif_get},
     {"file.get_extension", file_get_extension},
     {"file.get_name", file_get_name},
-    {"file.image.png_optimize", nullptr},
+    {"file.image.png_optimize", file_image_png_optimize},
     {"file.image.remove_background", nullptr},
     {"file.image_to_svg", file_image_to_svg},
     {"file.info.basic", file_info_basic},

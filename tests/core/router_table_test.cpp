@@ -26,7 +26,7 @@ const std::map<std::string, bool> EXPECTED_COMMANDS = {
     {"file.exif.get", true},
     {"file.get_extension", true},
     {"file.get_name", true},
-    {"file.image.png_optimize", false},
+    {"file.image.png_optimize", true},
     {"file.image.remove_background", false},
     {"file.image_to_svg", true},
     {"file.info.basic", true},
