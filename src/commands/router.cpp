@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "commands/i18n_cmd.h"
+#include "commands/template_cmd.h"
+#include "commands/tools_cmd.h"
 #include "log/log.h"
 
 namespace trevanquil {
@@ -36,8 +39,8 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"files.clear", nullptr},
     {"font.list_system_fonts", nullptr},
     {"http.download_file", nullptr},
-    {"i18n.load.languages", nullptr},
-    {"i18n.load.translation", nullptr},
+    {"i18n.load.languages", i18n_load_languages},
+    {"i18n.load.translation", load_translation},
     {"image.svg_to_png", nullptr},
     {"path.absolute.with_home_dir", nullptr},
     {"path.delete", nullptr},
@@ -53,8 +56,8 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"path.rename", nullptr},
     {"path.split", nullptr},
     {"semver.compare", nullptr},
-    {"template.get_template_content", nullptr},
-    {"template.list_templates", nullptr},
+    {"template.get_template_content", load_template},
+    {"template.list_templates", list_templates},
     {"text.datetime.split", nullptr},
     {"text.regex.extract", nullptr},
     {"text.regex.find_all", nullptr},
@@ -62,8 +65,8 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"text.replace", nullptr},
     {"text.replace_words", nullptr},
     {"text.split", nullptr},
-    {"tool_data.get_all_tools", nullptr},
-    {"tool_data.get_bin_path", nullptr},
+    {"tool_data.get_all_tools", tool_data_get_all_tools},
+    {"tool_data.get_bin_path", tool_data_get_bin_path},
     {"updater.download_app_windows_installer", nullptr},
     {"updater.update_functions", nullptr},
     {"updater.update_i18n", nullptr},

@@ -15,4 +15,11 @@ namespace trevanquil {
 // the start error's text.
 Result<std::string> exec_command(const std::string& program, const std::vector<std::string>& args);
 
+// Where exec_command finds the program. A text holding "/" is a path and used as it
+// stands; a bare name is the first regular file of that name in the executable's folder,
+// then in each non-empty PATH entry (the working folder is never searched for it).
+// Fails with "program path has no file name" (empty, or ending in "/") or
+// "program not found".
+Result<std::string> resolve_program(const std::string& program);
+
 }  // namespace trevanquil

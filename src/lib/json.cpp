@@ -55,7 +55,7 @@ std::string without_exception_prefix(std::string text) {
   return text;
 }
 
-void append_debug_string(std::string& out, const std::string& text) {
+void append_debug_string(std::string& out, std::string_view text) {
   out += '"';
   for (const unsigned char c : text) {
     switch (c) {
@@ -144,6 +144,12 @@ std::string to_pretty_text(const Json& value) {
 std::string debug_form(const Json& value) {
   std::string out;
   append_debug_form(out, value);
+  return out;
+}
+
+std::string debug_quote(std::string_view text) {
+  std::string out;
+  append_debug_string(out, text);
   return out;
 }
 

@@ -29,4 +29,8 @@ std::string to_pretty_text(const Json& value);
 // Array [..], Object {"key": ..}.
 std::string debug_form(const Json& value);
 
+// A text as the debug form writes it: in double quotes, with \\, \", \n, \r, \t and
+// \u{..} escapes for the other control characters.
+std::string debug_quote(std::string_view text);
+
 }  // namespace trevanquil

@@ -12,6 +12,18 @@
 
 namespace trevanquil {
 
+// The parent: the path up to, not including, its last component ("" for a single
+// relative component, "/" for a single absolute one); nullopt when the path has no
+// components ("", "/"). "." components are dropped except as the first of a relative path.
+std::optional<std::string> parent_path(std::string_view path);
+
+// The last component when it is an ordinary name (not "." or ".."); nullopt otherwise.
+std::optional<std::string> file_name_of(std::string_view path);
+
+// `part` appended to `base` after one "/"; an absolute `part` replaces `base`. No "/" is
+// added when `base` is empty or already ends with one; an empty `part` still adds it.
+std::string join_path(std::string_view base, std::string_view part);
+
 struct SplitPath {
   std::string dir;   // the parent folder, empty when there is none
   std::string stem;  // the file name before its last ".", empty when there is no name

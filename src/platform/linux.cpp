@@ -1,4 +1,5 @@
 #include <pwd.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +46,20 @@ Result<std::string> current_exe_path() {
     if (static_cast<size_t>(length) < buffer.size()) return std::string(buffer.data(), static_cast<size_t>(length));
     buffer.resize(buffer.size() * 2);
   }
+}
+
+Status secure_random_bytes(void* buffer, size_t size) {
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  while (size > 0) {
+    const ssize_t got = ::getrandom(bytes, size, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return os_error(errno);
+    }
+    bytes += got;
+    size -= static_cast<size_t>(got);
+  }
+  return {};
 }
 
 }  // namespace trevanquil::platform

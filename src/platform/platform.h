@@ -2,8 +2,10 @@
 // The one boundary to the operating system for the facts that differ between systems.
 // Everything above asks here; no other file reads these from the OS directly.
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lib/result.h"
 
@@ -20,5 +22,61 @@ Result<std::string> home_dir();
 
 // The full path of the running executable.
 Result<std::string> current_exe_path();
+
+// Fills the buffer from the system's secure random source; fails with the OS error.
+Status secure_random_bytes(void* buffer, size_t size);
+
+// ---- Processes ----
+
+// How a finished program ended and what it wrote.
+struct CapturedRun {
+  int exit_code = 0;  // meaningful when signal == 0
+  int signal = 0;     // the signal that ended the program, 0 when it exited
+  std::string out;    // raw bytes of standard output
+  std::string err;    // raw bytes of standard error
+};
+
+// Starts the program file at `path` with argv[0] = `argv0` and then `args`, with no shell,
+// standard input from /dev/null and this process's environment and working folder; reads
+// both output pipes together to their end and waits for the program without a time
+// limit. Fails with the OS error of the start, the reading or the wait.
+Result<CapturedRun> run_captured(const std::string& path, const std::string& argv0,
+                                 const std::vector<std::string>& args);
+
+// This process's id.
+int current_process_id();
+
+struct ProcessEntry {
+  int pid = 0;
+  std::optional<int> parent_pid;  // nullopt when it could not be read
+  std::string name;
+};
+
+// A snapshot of the process table (from /proc), in its own order.
+std::vector<ProcessEntry> list_processes();
+
+// Kills the process by force (SIGKILL) and, for a child of this process, waits until it
+// has ended (leaving the exit status for whoever reaps it). Answers whether the kill
+// was delivered.
+bool kill_process_and_wait(int pid);
+
+// ---- System facts ----
+
+// The kernel release (uname), e.g. "6.1.0-18-amd64".
+Result<std::string> os_version();
+
+// ---- Desktop services ----
+
+// Moves the file or folder to the freedesktop trash. Nothing is deleted permanently
+// when that fails; the error names the reason.
+Status move_to_trash(const std::string& path);
+
+// Opens the address in the application registered for its scheme (GIO's default
+// application), handing it over as one value; no shell parses it.
+Status open_uri_with_default_app(const std::string& uri);
+
+// Shows the path selected in the file manager (D-Bus org.freedesktop.FileManager1
+// ShowItems); when no file manager answers, opens the path's parent folder instead.
+Status reveal_in_file_manager(const std::string& path);
 
 }  // namespace trevanquil::platform

@@ -1,0 +1,91 @@
+#include "lib/exec.h"
+
+#include <sys/stat.h>
+
+#include "lib/app_dirs.h"
+#include "lib/json.h"
+#include "lib/paths.h"
+#include "lib/unicode_trim.h"
+#include "lib/utf8.h"
+#include "log/log.h"
+#include "platform/platform.h"
+
+namespace trevanquil {
+namespace {
+
+constexpr std::string_view LOG_TARGET = "kestrix::lib::exec";
+
+bool is_regular_file(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// ["a", "b"]: each text quoted and escaped, for debug lines only.
+std::string render_args(const std::vector<std::string>& args) {
+  std::string rendered = "[";
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) rendered += ", ";
+    rendered += to_compact_text(Json(to_valid_utf8(args[i])));
+  }
+  rendered += "]";
+  return rendered;
+}
+
+std::string render_run(const platform::CapturedRun& run) {
+  const std::string status = run.signal != 0 ? fmt::format("signal: {}", run.signal)
+                                             : fmt::format("exit status: {}", run.exit_code);
+  return fmt::format("Output {{ status: {}, stdout: {}, stderr: {} }}", status,
+                     to_compact_text(Json(to_valid_utf8(run.out))), to_compact_text(Json(to_valid_utf8(run.err))));
+}
+
+std::string decode_and_trim(const std::string& bytes) { return std::string(trim_white_space(to_valid_utf8(bytes))); }
+
+std::vector<std::string> search_folders() {
+  std::vector<std::string> folders;
+  if (auto exe_dir = get_exe_dir()) folders.push_back(*exe_dir);
+  const std::string path_list = platform::env_var("PATH").value_or("");
+  size_t start = 0;
+  while (start <= path_list.size()) {
+    size_t end = path_list.find(':', start);
+    if (end == std::string::npos) end = path_list.size();
+    // An empty entry would mean the working folder, which is never searched.
+    if (end > start) folders.push_back(path_list.substr(start, end - start));
+    start = end + 1;
+  }
+  return folders;
+}
+
+}  // namespace
+
+Result<std::string> resolve_program(const std::string& program) {
+  if (program.empty() || program.back() == '/') return make_error("program path has no file name");
+  if (program.find('/') != std::string::npos) return program;
+  for (const auto& folder : search_folders()) {
+    std::string candidate = join_path(folder, program);
+    if (is_regular_file(candidate)) return candidate;
+  }
+  return make_error("program not found");
+}
+
+Result<std::string> exec_command(const std::string& program, const std::vector<std::string>& args) {
+  if (log_enabled(logging::Level::Debug, LOG_TARGET)) {
+    log_debug(LOG_TARGET, "exec command: {}, args: {}", to_valid_utf8(program), render_args(args));
+  }
+  auto path = resolve_program(program);
+  if (!path) return path.error();
+  auto run = platform::run_captured(*path, program, args);
+  if (!run) return run.error();
+  if (log_enabled(logging::Level::Debug, LOG_TARGET)) {
+    log_debug(LOG_TARGET, "exec command output: {}", render_run(*run));
+  }
+  if (run->signal == 0 && run->exit_code == 0) {
+    std::string output = decode_and_trim(run->out);
+    log_debug(LOG_TARGET, "exec command success: {}", output);
+    return output;
+  }
+  std::string error = decode_and_trim(run->err);
+  log_error(LOG_TARGET, "exec command failed: {}", error);
+  return make_error(std::move(error));
+}
+
+}  // namespace trevanquil

@@ -1,0 +1,208 @@
+// Starting programs, the process table and killing on Linux.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "lib/os_error.h"
+#include "platform/platform.h"
+
+extern char** environ;
+
+namespace trevanquil::platform {
+namespace {
+
+class Fd {
+ public:
+  Fd() = default;
+  ~Fd() { reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  void adopt(int fd) {
+    reset();
+    fd_ = fd;
+  }
+  void reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// A pipe whose ends are closed on exec, so a program another thread starts at the
+// same moment cannot keep our pipe open.
+Status make_pipe(Fd& read_end, Fd& write_end) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return os_error(errno);
+  read_end.adopt(ends[0]);
+  write_end.adopt(ends[1]);
+  return {};
+}
+
+class SpawnSetup {
+ public:
+  SpawnSetup() {
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawnattr_init(&attributes_);
+  }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions_);
+    posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+  // Standard input from /dev/null, both outputs into the pipes, signals at their
+  // defaults and none blocked, whatever this process does with them.
+  Status prepare(int out_fd, int err_fd) {
+    int failed = posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
+    if (!failed) failed = posix_spawn_file_actions_adddup2(&actions_, out_fd, 1);
+    if (!failed) failed = posix_spawn_file_actions_adddup2(&actions_, err_fd, 2);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    if (!failed) failed = posix_spawnattr_setsigdefault(&attributes_, &all);
+    if (!failed) failed = posix_spawnattr_setsigmask(&attributes_, &none);
+    if (!failed) failed = posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    if (failed) return os_error(failed);
+    return {};
+  }
+
+  const posix_spawn_file_actions_t* actions() const { return &actions_; }
+  const posix_spawnattr_t* attributes() const { return &attributes_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attributes_;
+};
+
+// Reads both pipes until each reaches its end, whichever fills first.
+Status read_both(int out_fd, int err_fd, std::string& out, std::string& err) {
+  pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+  std::string* sinks[2] = {&out, &err};
+  char buffer[65536];
+  int open_count = 2;
+  while (open_count > 0) {
+    const int ready = ::poll(fds, 2, -1);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return os_error(errno);
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        sinks[i]->append(buffer, static_cast<size_t>(got));
+      } else if (got == 0) {
+        fds[i].fd = -1;
+        --open_count;
+      } else if (errno != EINTR && errno != EAGAIN) {
+        return os_error(errno);
+      }
+    }
+  }
+  return {};
+}
+
+Result<int> wait_for(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return os_error(errno);
+  }
+  return status;
+}
+
+}  // namespace
+
+Result<CapturedRun> run_captured(const std::string& path, const std::string& argv0,
+                                 const std::vector<std::string>& args) {
+  Fd out_read, out_write, err_read, err_write;
+  if (auto made = make_pipe(out_read, out_write); !made) return made.error();
+  if (auto made = make_pipe(err_read, err_write); !made) return made.error();
+  SpawnSetup setup;
+  if (auto prepared = setup.prepare(out_write.get(), err_write.get()); !prepared) return prepared.error();
+
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 2);
+  argv.push_back(const_cast<char*>(argv0.c_str()));
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+
+  pid_t pid = 0;
+  const int spawn_error = ::posix_spawn(&pid, path.c_str(), setup.actions(), setup.attributes(), argv.data(), environ);
+  out_write.reset();
+  err_write.reset();
+  if (spawn_error != 0) return os_error(spawn_error);
+
+  CapturedRun run;
+  const Status read = read_both(out_read.get(), err_read.get(), run.out, run.err);
+  out_read.reset();
+  err_read.reset();
+  // The program is waited for even when reading failed, so it never lingers as a zombie.
+  const auto status = wait_for(pid);
+  if (!read) return read.error();
+  if (!status) return status.error();
+  if (WIFSIGNALED(*status)) {
+    run.signal = WTERMSIG(*status);
+  } else {
+    run.exit_code = WEXITSTATUS(*status);
+  }
+  return run;
+}
+
+int current_process_id() { return static_cast<int>(::getpid()); }
+
+std::vector<ProcessEntry> list_processes() {
+  std::vector<ProcessEntry> entries;
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return entries;
+  while (const dirent* entry = ::readdir(proc)) {
+    char* end = nullptr;
+    const long pid = std::strtol(entry->d_name, &end, 10);
+    if (pid <= 0 || *end != '\0') continue;
+    std::ifstream stat_file(std::string("/proc/") + entry->d_name + "/stat");
+    std::string stat_line;
+    if (!std::getline(stat_file, stat_line)) continue;
+    ProcessEntry process;
+    process.pid = static_cast<int>(pid);
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses, so it
+    // runs from the first "(" to the last ")".
+    const size_t open = stat_line.find('(');
+    const size_t close = stat_line.rfind(')');
+    if (open != std::string::npos && close != std::string::npos && close > open) {
+      process.name = stat_line.substr(open + 1, close - open - 1);
+      std::istringstream rest(stat_line.substr(close + 1));
+      std::string state;
+      long parent = -1;
+      if (rest >> state >> parent && parent >= 0) process.parent_pid = static_cast<int>(parent);
+    }
+    entries.push_back(std::move(process));
+  }
+  ::closedir(proc);
+  return entries;
+}
+
+bool kill_process_and_wait(int pid) {
+  if (pid <= 0) return false;
+  if (::kill(pid, SIGKILL) != 0) return false;
+  siginfo_t info;
+  // WNOWAIT: the thread that started the child still reaps it and sees how it ended.
+  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0) {
+    if (errno != EINTR) break;
+  }
+  return true;
+}
+
+}  // namespace trevanquil::platform
