@@ -1,10 +1,18 @@
 #include "commands/router.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
+#include "commands/array_cmd.h"
+#include "commands/env_cmd.h"
 #include "commands/i18n_cmd.h"
+#include "commands/semver_cmd.h"
+#include "commands/shell_cmd.h"
 #include "commands/template_cmd.h"
 #include "commands/tools_cmd.h"
+#include "functions/tool/tool_registry.h"
+#include "lib/replace_all.h"
 #include "log/log.h"
 
 namespace trevanquil {
@@ -13,13 +21,13 @@ namespace {
 constexpr std::string_view LOG_TARGET = "kestrix::commands::router";
 
 constexpr CommandEntry COMMAND_TABLE[] = {
-    {"array.get", nullptr},
+    {"array.get", array_get},
     {"dir.list", nullptr},
-    {"env.app_data_dir", nullptr},
-    {"env.arch", nullptr},
-    {"env.home_dir", nullptr},
-    {"env.is_debug", nullptr},
-    {"env.platform", nullptr},
+    {"env.app_data_dir", env_app_data_dir},
+    {"env.arch", env_arch},
+    {"env.home_dir", env_home_dir},
+    {"env.is_debug", env_is_debug},
+    {"env.platform", env_platform},
     {"file.binary.join", nullptr},
     {"file.binary.split", nullptr},
     {"file.copy", nullptr},
@@ -55,7 +63,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"path.relative.with_home_dir", nullptr},
     {"path.rename", nullptr},
     {"path.split", nullptr},
-    {"semver.compare", nullptr},
+    {"semver.compare", semver_compare},
     {"template.get_template_content", load_template},
     {"template.list_templates", list_templates},
     {"text.datetime.split", nullptr},
@@ -70,7 +78,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"updater.download_app_windows_installer", nullptr},
     {"updater.update_functions", nullptr},
     {"updater.update_i18n", nullptr},
-    {"url.open", nullptr},
+    {"url.open", url_open},
     {"zip.unzip_file", nullptr},
 };
 
@@ -89,14 +97,23 @@ Error unknown_command(const std::string& command) { return make_error("Unknown c
 
 // "shell." commands: the program is the name with every "shell." taken out.
 CommandAnswer route_shell_command(const std::string& command, const Json& params) {
-  (void)params;
-  return unknown_command(command);
+  return run_shell_command(replace_all(command, "shell.", ""), params);
 }
 
 // "tool.exe." and "tool.model." commands: the whole name is the tool's name.
+// It must be available (a program that answers its version probe, or a model file that
+// exists); then the program runs with the params' arguments, or the model tool answers.
 CommandAnswer route_tool_command(const std::string& command, const Json& params) {
-  (void)params;
-  return unknown_command(command);
+  auto available = is_tool_available(command);
+  if (!available) return std::move(available).error();
+  if (!*available) {
+    log_error(LOG_TARGET, "Tool `{}` not available.", command);
+    return make_error(fmt::format("Tool `{}` not available, please install it first.", command));
+  }
+  auto bin_path = get_tool_bin_path(command);
+  if (!bin_path) return std::move(bin_path).error();
+  if (starts_with(command, "tool.exe.")) return run_shell_command(*bin_path, params);
+  return tool_model_invoke(*bin_path, params);
 }
 
 }  // namespace

@@ -55,6 +55,21 @@ std::vector<std::string> search_folders() {
   return folders;
 }
 
+// Exit code 0: the trimmed standard output; otherwise the trimmed error output as the error.
+Result<std::string> finished_run_outcome(const platform::CapturedRun& run) {
+  if (log_enabled(logging::Level::Debug, LOG_TARGET)) {
+    log_debug(LOG_TARGET, "exec command output: {}", render_run(run));
+  }
+  if (run.signal == 0 && run.exit_code == 0) {
+    std::string output = decode_and_trim(run.out);
+    log_debug(LOG_TARGET, "exec command success: {}", output);
+    return output;
+  }
+  std::string error = decode_and_trim(run.err);
+  log_error(LOG_TARGET, "exec command failed: {}", error);
+  return make_error(std::move(error));
+}
+
 }  // namespace
 
 Result<std::string> resolve_program(const std::string& program) {
@@ -75,17 +90,23 @@ Result<std::string> exec_command(const std::string& program, const std::vector<s
   if (!path) return path.error();
   auto run = platform::run_captured(*path, program, args);
   if (!run) return run.error();
+  return finished_run_outcome(*run);
+}
+
+TimeLimitedOutcome exec_command_within(const std::string& program, const std::vector<std::string>& args,
+                                       std::chrono::milliseconds time_limit) {
   if (log_enabled(logging::Level::Debug, LOG_TARGET)) {
-    log_debug(LOG_TARGET, "exec command output: {}", render_run(*run));
+    log_debug(LOG_TARGET, "exec command: {}, args: {}, time limit: {} ms", to_valid_utf8(program), render_args(args),
+              time_limit.count());
   }
-  if (run->signal == 0 && run->exit_code == 0) {
-    std::string output = decode_and_trim(run->out);
-    log_debug(LOG_TARGET, "exec command success: {}", output);
-    return output;
+  auto path = resolve_program(program);
+  if (!path) return {path.error(), false};
+  auto run = platform::run_captured_within(*path, program, args, time_limit);
+  if (!run) return {run.error(), false};
+  if (run->timed_out) {
+    return {make_error(fmt::format("program did not end within {} ms", time_limit.count())), true};
   }
-  std::string error = decode_and_trim(run->err);
-  log_error(LOG_TARGET, "exec command failed: {}", error);
-  return make_error(std::move(error));
+  return {finished_run_outcome(*run), false};
 }
 
 }  // namespace trevanquil

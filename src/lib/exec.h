@@ -1,6 +1,7 @@
 #pragma once
 // Running external programs: the argument list is never passed through a shell.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,17 @@ namespace trevanquil {
 // Otherwise the error is the trimmed error output, even when empty; a start failure is
 // the start error's text.
 Result<std::string> exec_command(const std::string& program, const std::vector<std::string>& args);
+
+struct TimeLimitedOutcome {
+  Result<std::string> output;  // as exec_command answers; an error when timed out
+  bool timed_out = false;      // ended by force at the limit, with the programs it started
+};
+
+// As exec_command, for programs that must not keep their caller waiting: once
+// `time_limit` has passed, the program and every process of its group are killed and
+// the outcome is timed out, with the error "program did not end within <N> ms".
+TimeLimitedOutcome exec_command_within(const std::string& program, const std::vector<std::string>& args,
+                                       std::chrono::milliseconds time_limit);
 
 // Where exec_command finds the program. A text holding "/" is a path and used as it
 // stands; a bare name is the first regular file of that name in the executable's folder,

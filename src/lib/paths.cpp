@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "lib/os_error.h"
+#include "lib/replace_all.h"
 #include "lib/utf8.h"
 #include "platform/platform.h"
 
@@ -70,19 +71,6 @@ std::string name_with_extension(std::string_view name, std::string_view extensio
     text += extension;
   }
   return text;
-}
-
-// Every occurrence of `from`, left to right and not overlapping, replaced by `to`.
-std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
-  std::string replaced;
-  size_t start = 0;
-  for (size_t found = text.find(from); found != std::string_view::npos; found = text.find(from, start)) {
-    replaced.append(text.substr(start, found - start));
-    replaced.append(to);
-    start = found + from.size();
-  }
-  replaced.append(text.substr(start));
-  return replaced;
 }
 
 // The home folder, or "" when the system cannot give it.

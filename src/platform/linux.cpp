@@ -1,5 +1,6 @@
 #include <pwd.h>
 #include <sys/random.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -60,6 +61,12 @@ Status secure_random_bytes(void* buffer, size_t size) {
     size -= static_cast<size_t>(got);
   }
   return {};
+}
+
+Result<std::string> os_version() {
+  struct utsname names;
+  if (::uname(&names) != 0) return os_error(errno);
+  return std::string(names.release);
 }
 
 }  // namespace trevanquil::platform

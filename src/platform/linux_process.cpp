@@ -8,9 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "lib/os_error.h"
@@ -66,7 +69,9 @@ class SpawnSetup {
 
   // Standard input from /dev/null, both outputs into the pipes, signals at their
   // defaults and none blocked, whatever this process does with them.
-  Status prepare(int out_fd, int err_fd) {
+  // With `own_group` the program leads a new process group, so that it can be ended
+  // together with the programs it starts.
+  Status prepare(int out_fd, int err_fd, bool own_group) {
     int failed = posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
     if (!failed) failed = posix_spawn_file_actions_adddup2(&actions_, out_fd, 1);
     if (!failed) failed = posix_spawn_file_actions_adddup2(&actions_, err_fd, 2);
@@ -75,7 +80,12 @@ class SpawnSetup {
     sigemptyset(&none);
     if (!failed) failed = posix_spawnattr_setsigdefault(&attributes_, &all);
     if (!failed) failed = posix_spawnattr_setsigmask(&attributes_, &none);
-    if (!failed) failed = posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (own_group) {
+      flags |= POSIX_SPAWN_SETPGROUP;
+      if (!failed) failed = posix_spawnattr_setpgroup(&attributes_, 0);
+    }
+    if (!failed) failed = posix_spawnattr_setflags(&attributes_, flags);
     if (failed) return os_error(failed);
     return {};
   }
@@ -88,18 +98,30 @@ class SpawnSetup {
   posix_spawnattr_t attributes_;
 };
 
-// Reads both pipes until each reaches its end, whichever fills first.
-Status read_both(int out_fd, int err_fd, std::string& out, std::string& err) {
+using Clock = std::chrono::steady_clock;
+
+// The poll timeout until the deadline: -1 without one, 0 once it has passed.
+int poll_timeout(const std::optional<Clock::time_point>& deadline) {
+  if (!deadline) return -1;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+  return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 1 << 30));
+}
+
+// Reads both pipes until each reaches its end, whichever fills first. Answers false
+// when the deadline passed first.
+Result<bool> read_both(int out_fd, int err_fd, std::string& out, std::string& err,
+                       const std::optional<Clock::time_point>& deadline) {
   pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
   std::string* sinks[2] = {&out, &err};
   char buffer[65536];
   int open_count = 2;
   while (open_count > 0) {
-    const int ready = ::poll(fds, 2, -1);
+    const int ready = ::poll(fds, 2, poll_timeout(deadline));
     if (ready < 0) {
       if (errno == EINTR) continue;
       return os_error(errno);
     }
+    if (ready == 0 && deadline && Clock::now() >= *deadline) return false;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
@@ -113,7 +135,7 @@ Status read_both(int out_fd, int err_fd, std::string& out, std::string& err) {
       }
     }
   }
-  return {};
+  return true;
 }
 
 Result<int> wait_for(pid_t pid) {
@@ -124,15 +146,16 @@ Result<int> wait_for(pid_t pid) {
   return status;
 }
 
-}  // namespace
-
-Result<CapturedRun> run_captured(const std::string& path, const std::string& argv0,
-                                 const std::vector<std::string>& args) {
+Result<CapturedRun> run_captured_until(const std::string& path, const std::string& argv0,
+                                       const std::vector<std::string>& args,
+                                       const std::optional<Clock::time_point>& deadline) {
   Fd out_read, out_write, err_read, err_write;
   if (auto made = make_pipe(out_read, out_write); !made) return made.error();
   if (auto made = make_pipe(err_read, err_write); !made) return made.error();
   SpawnSetup setup;
-  if (auto prepared = setup.prepare(out_write.get(), err_write.get()); !prepared) return prepared.error();
+  if (auto prepared = setup.prepare(out_write.get(), err_write.get(), deadline.has_value()); !prepared) {
+    return prepared.error();
+  }
 
   std::vector<char*> argv;
   argv.reserve(args.size() + 2);
@@ -147,9 +170,14 @@ Result<CapturedRun> run_captured(const std::string& path, const std::string& arg
   if (spawn_error != 0) return os_error(spawn_error);
 
   CapturedRun run;
-  const Status read = read_both(out_read.get(), err_read.get(), run.out, run.err);
+  const auto read = read_both(out_read.get(), err_read.get(), run.out, run.err, deadline);
   out_read.reset();
   err_read.reset();
+  if (read && !*read) {
+    // Out of time: end the program and whatever it started in its group.
+    ::kill(-pid, SIGKILL);
+    run.timed_out = true;
+  }
   // The program is waited for even when reading failed, so it never lingers as a zombie.
   const auto status = wait_for(pid);
   if (!read) return read.error();
@@ -160,6 +188,18 @@ Result<CapturedRun> run_captured(const std::string& path, const std::string& arg
     run.exit_code = WEXITSTATUS(*status);
   }
   return run;
+}
+
+}  // namespace
+
+Result<CapturedRun> run_captured(const std::string& path, const std::string& argv0,
+                                 const std::vector<std::string>& args) {
+  return run_captured_until(path, argv0, args, std::nullopt);
+}
+
+Result<CapturedRun> run_captured_within(const std::string& path, const std::string& argv0,
+                                        const std::vector<std::string>& args, std::chrono::milliseconds time_limit) {
+  return run_captured_until(path, argv0, args, Clock::now() + time_limit);
 }
 
 int current_process_id() { return static_cast<int>(::getpid()); }

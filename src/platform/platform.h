@@ -2,6 +2,7 @@
 // The one boundary to the operating system for the facts that differ between systems.
 // Everything above asks here; no other file reads these from the OS directly.
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@ struct CapturedRun {
   int signal = 0;     // the signal that ended the program, 0 when it exited
   std::string out;    // raw bytes of standard output
   std::string err;    // raw bytes of standard error
+  bool timed_out = false;  // ended by force at its time limit (run_captured_within)
 };
 
 // Starts the program file at `path` with argv[0] = `argv0` and then `args`, with no shell,
@@ -42,6 +44,12 @@ struct CapturedRun {
 // limit. Fails with the OS error of the start, the reading or the wait.
 Result<CapturedRun> run_captured(const std::string& path, const std::string& argv0,
                                  const std::vector<std::string>& args);
+
+// As run_captured, but the program leads a process group of its own, and once
+// `time_limit` has passed that whole group is killed (SIGKILL); the run then answers
+// with `timed_out` set and whatever output had been read.
+Result<CapturedRun> run_captured_within(const std::string& path, const std::string& argv0,
+                                        const std::vector<std::string>& args, std::chrono::milliseconds time_limit);
 
 // This process's id.
 int current_process_id();

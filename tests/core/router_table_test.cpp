@@ -12,13 +12,13 @@ namespace {
 // Every fixed command name, and whether this build carries its handler. A name that is
 // not wired yet is refused like an unknown one.
 const std::map<std::string, bool> EXPECTED_COMMANDS = {
-    {"array.get", false},
+    {"array.get", true},
     {"dir.list", false},
-    {"env.app_data_dir", false},
-    {"env.arch", false},
-    {"env.home_dir", false},
-    {"env.is_debug", false},
-    {"env.platform", false},
+    {"env.app_data_dir", true},
+    {"env.arch", true},
+    {"env.home_dir", true},
+    {"env.is_debug", true},
+    {"env.platform", true},
     {"file.binary.join", false},
     {"file.binary.split", false},
     {"file.copy", false},
@@ -54,7 +54,7 @@ const std::map<std::string, bool> EXPECTED_COMMANDS = {
     {"path.relative.with_home_dir", false},
     {"path.rename", false},
     {"path.split", false},
-    {"semver.compare", false},
+    {"semver.compare", true},
     {"template.get_template_content", true},
     {"template.list_templates", true},
     {"text.datetime.split", false},
@@ -69,7 +69,7 @@ const std::map<std::string, bool> EXPECTED_COMMANDS = {
     {"updater.download_app_windows_installer", false},
     {"updater.update_functions", false},
     {"updater.update_i18n", false},
-    {"url.open", false},
+    {"url.open", true},
     {"zip.unzip_file", false},
 };
 

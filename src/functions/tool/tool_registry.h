@@ -8,6 +8,7 @@
 // out, or to set one `available` flag: no program runs and no file is read under it.
 // All operations are safe to call from any thread.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -47,5 +48,11 @@ Result<std::string> get_tool_bin_path(const std::string& name);
 // within the probe time limit; its output is not read. "tool.model": its path must exist
 // (a folder counts). Any other kind fails with "Unknown tool type: <type>".
 Result<bool> is_tool_available(const std::string& name);
+
+// How long a version probe may run before it is ended and the tool counts as not
+// available (with a warning). Generous by default, since only a hung program reaches it.
+inline constexpr std::chrono::milliseconds DEFAULT_VERSION_PROBE_TIME_LIMIT{60'000};
+// For tests of the time limit; applies to probes started afterwards.
+void set_version_probe_time_limit(std::chrono::milliseconds limit);
 
 }  // namespace trevanquil
