@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "commands/array_cmd.h"
+#include "commands/background_removal_cmd.h"
 #include "commands/env_cmd.h"
 #include "commands/i18n_cmd.h"
 #include "commands/semver_cmd.h"
@@ -36,7 +37,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"file.get_extension", nullptr},
     {"file.get_name", nullptr},
     {"file.image.png_optimize", nullptr},
-    {"file.image.remove_background", nullptr},
+    {"file.image.remove_background", file_image_remove_background},
     {"file.image_to_svg", nullptr},
     {"file.info.basic", nullptr},
     {"file.info.metadata", nullptr},

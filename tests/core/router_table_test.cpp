@@ -27,7 +27,7 @@ const std::map<std::string, bool> EXPECTED_COMMANDS = {
     {"file.get_extension", false},
     {"file.get_name", false},
     {"file.image.png_optimize", false},
-    {"file.image.remove_background", false},
+    {"file.image.remove_background", true},
     {"file.image_to_svg", false},
     {"file.info.basic", false},
     {"file.info.metadata", false},
