@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "commands/array_cmd.h"
+#include "commands/background_removal_cmd.h"
 #include "commands/env_cmd.h"
 #include "commands/exif_cmd.h"
 #include "commands/file_cmd.h"
@@ -47,7 +48,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"file.get_extension", file_get_extension},
     {"file.get_name", file_get_name},
     {"file.image.png_optimize", file_image_png_optimize},
-    {"file.image.remove_background", nullptr},
+    {"file.image.remove_background", file_image_remove_background},
     {"file.image_to_svg", file_image_to_svg},
     {"file.info.basic", file_info_basic},
     {"file.info.metadata", nullptr},

@@ -27,7 +27,7 @@ const std::map<std::string, bool> EXPECTED_COMMANDS = {
     {"file.get_extension", true},
     {"file.get_name", true},
     {"file.image.png_optimize", true},
-    {"file.image.remove_background", false},
+    {"file.image.remove_background", true},
     {"file.image_to_svg", true},
     {"file.info.basic", true},
     {"file.info.metadata", false},

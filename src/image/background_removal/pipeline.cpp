@@ -1,0 +1,99 @@
+#include "image/background_removal/pipeline.h"
+
+#include <cmath>
+#include <limits>
+
+#include "image/background_removal/resize.h"
+
+namespace trevanquil {
+namespace {
+
+constexpr size_t PLANE_SIZE = static_cast<size_t>(MODEL_INPUT_SIDE) * MODEL_INPUT_SIDE;
+
+}  // namespace
+
+// Scaled to 0..1, then normalised with mean 0.5 and deviation 1.0, as two steps.
+std::vector<float> make_input_tensor(const std::vector<uint8_t>& rgba) {
+  std::vector<float> tensor(3 * PLANE_SIZE);
+  float* red = tensor.data();
+  float* green = red + PLANE_SIZE;
+  float* blue = green + PLANE_SIZE;
+  for (size_t i = 0; i < PLANE_SIZE; ++i) {
+    red[i] = (rgba[i * 4] / 255.0f - 0.5f) / 1.0f;
+    green[i] = (rgba[i * 4 + 1] / 255.0f - 0.5f) / 1.0f;
+    blue[i] = (rgba[i * 4 + 2] / 255.0f - 0.5f) / 1.0f;
+  }
+  return tensor;
+}
+
+namespace {
+
+Status check_output_shape(const std::vector<int64_t>& shape) {
+  if (shape.size() != 4) {
+    return make_error("The model's output must have 4 dimensions, it has " + std::to_string(shape.size()));
+  }
+  if (shape[0] < 1 || shape[1] < 1) return make_error("The model's output has no batch or no channel");
+  if (shape[2] != MODEL_INPUT_SIDE || shape[3] != MODEL_INPUT_SIDE) {
+    return make_error("The model's output plane is " + std::to_string(shape[2]) + "x" + std::to_string(shape[3]) +
+                      ", expected 1024x1024");
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<std::vector<uint8_t>> normalise_mask(const float* plane, size_t count) {
+  if (count == 0) return make_error("Should be OK");
+  float largest = -std::numeric_limits<float>::infinity();
+  float smallest = std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i < count; ++i) {
+    const float v = plane[i];
+    if (std::isnan(v)) return make_error("The model's output holds a value that is not a number");
+    if (v >= largest) largest = v;
+    if (v < smallest) smallest = v;
+  }
+  std::vector<uint8_t> mask(count, 0);
+  const float range = largest - smallest;
+  if (!(range > 0.0f)) return mask;  // a flat plane: fully transparent, no division by zero
+  for (size_t i = 0; i < count; ++i) {
+    const float scaled = (plane[i] - smallest) / range * 255.0f;
+    // NaN (infinite inputs) and values below 0 give 0; truncation toward zero as stated.
+    mask[i] = scaled >= 255.0f ? 255 : scaled > 0.0f ? static_cast<uint8_t>(scaled) : 0;
+  }
+  return mask;
+}
+
+DecodedImage apply_alpha_mask(const DecodedImage& source, const std::vector<uint8_t>& mask) {
+  DecodedImage result = to_rgba8(source);
+  for (size_t i = 0; i < mask.size() && i * 4 + 3 < result.pixels.size(); ++i) result.pixels[i * 4 + 3] = mask[i];
+  return result;
+}
+
+Result<DecodedImage> remove_background_with_model(OnnxSession& session, const DecodedImage& image) {
+  auto resized = resize_image(image, MODEL_INPUT_SIDE, MODEL_INPUT_SIDE);
+  if (!resized) return std::move(resized).error();
+  std::vector<float> tensor = make_input_tensor(*resized);
+  resized->clear();
+  resized->shrink_to_fit();
+
+  std::vector<uint8_t> model_mask;
+  auto ran = session.run("input", tensor, {1, 3, MODEL_INPUT_SIDE, MODEL_INPUT_SIDE}, "output",
+                         [&](const FloatTensorView& output) -> Status {
+                           if (auto shape = check_output_shape(output.shape); !shape) return shape;
+                           // Batch 0, channel 0 is the first plane in row order.
+                           auto mask = normalise_mask(output.values, PLANE_SIZE);
+                           if (!mask) return std::move(mask).error();
+                           model_mask = std::move(*mask);
+                           return {};
+                         });
+  if (!ran) return std::move(ran).error();
+  tensor = {};
+
+  auto mask = resize_grey_plane(model_mask, MODEL_INPUT_SIDE, MODEL_INPUT_SIDE, image.width, image.height);
+  if (!mask) return std::move(mask).error();
+  const uint64_t pixel_count = static_cast<uint64_t>(image.width) * image.height;
+  if (mask->size() < pixel_count) return make_error("Somehow image was resized to incorrect size");
+  return apply_alpha_mask(image, *mask);
+}
+
+}  // namespace trevanquil
