@@ -9,7 +9,7 @@
 #include "image/background_removal/remove_background.h"
 #include "image/image_load.h"
 #include "model_fixture.h"
-#include "support/log_capture.h"
+#include "support/test_programs.h"
 
 using namespace trevanquil;
 using trevanquil::test::DefinitionPack;

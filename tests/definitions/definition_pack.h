@@ -58,11 +58,4 @@ inline Json exe_config(const std::string& path) {
               {"bin", {{"path", {{"linux", path}}}, {"version_arguments", {"--version"}}}}};
 }
 
-// How many of the captured lines begin with `prefix`.
-inline size_t count_starting(LogCapture& capture, const std::string& prefix) {
-  size_t count = 0;
-  for (const auto& line : capture.lines()) count += line.rfind(prefix, 0) == 0 ? 1 : 0;
-  return count;
-}
-
 }  // namespace trevanquil::test

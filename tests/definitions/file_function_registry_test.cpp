@@ -7,7 +7,6 @@
 #include "functions/file/file_function_registry.h"
 
 using namespace trevanquil;
-using trevanquil::test::count_starting;
 using trevanquil::test::DefinitionPack;
 using trevanquil::test::file_config;
 using trevanquil::test::LogCapture;
@@ -41,12 +40,12 @@ TEST(FileFunctionRegistry, LoadsGoodFoldersAndWarnsAboutEachBadOne) {
 
   EXPECT_EQ(registered_names(), (std::set<std::string>{"file._utils", "file.good"}));
   EXPECT_TRUE(capture.has("INFO Loaded 2 file functions"));
-  EXPECT_EQ(count_starting(capture, "WARN Failed to read config.json: "), 2u);  // broken, no_config
+  EXPECT_EQ(capture.count_starting("WARN Failed to read config.json: "), 2u);  // broken, no_config
   EXPECT_TRUE(capture.has("WARN Worker file not found: " + files + "/no_worker/worker.js"));
   EXPECT_TRUE(capture.has("WARN Ignore function file.wrong_type, Ignore the function, type is not file: tool.exe"));
   EXPECT_TRUE(capture.has(
       "WARN Ignore function file.linux_only, Ignore the function, not match current platform: linux"));
-  EXPECT_EQ(count_starting(capture, "WARN"), 5u);
+  EXPECT_EQ(capture.count_starting("WARN"), 5u);
 
   auto registry = FILE_FUNCTIONS().lock();
   const auto& good = registry->at("file.good");

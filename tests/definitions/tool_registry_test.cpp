@@ -9,7 +9,6 @@
 #include "functions/tool/tool_registry.h"
 
 using namespace trevanquil;
-using trevanquil::test::count_starting;
 using trevanquil::test::DefinitionPack;
 using trevanquil::test::exe_config;
 using trevanquil::test::LogCapture;
@@ -42,7 +41,7 @@ TEST(ToolRegistry, LoadsBothKindsAndWarnsAboutBadFolders) {
   LogCapture capture;
   ASSERT_TRUE(load_tools().ok());
   EXPECT_EQ(registered_names(), (std::set<std::string>{"tool.exe.same", "tool.model.same"}));
-  EXPECT_EQ(count_starting(capture, "WARN Failed to read config.json: "), 1u);
+  EXPECT_EQ(capture.count_starting("WARN Failed to read config.json: "), 1u);
   EXPECT_TRUE(capture.has(
       "WARN Ignore function tool.exe.no_args, Missing `version_arguments` in config data for tool.exe"));
   EXPECT_TRUE(capture.has("WARN Worker file not found: " + pack.functions_dir() + "/models/no_worker/worker.js"));

@@ -8,7 +8,6 @@
 #include "definitions/definition_pack.h"
 
 using namespace trevanquil;
-using trevanquil::test::count_starting;
 using trevanquil::test::DefinitionPack;
 using trevanquil::test::LogCapture;
 using trevanquil::test::write_file;
@@ -48,7 +47,7 @@ TEST(TranslationsAndTemplates, ParameterErrorsInTheirOrder) {
     auto answer = route(c.command, c.params);
     ASSERT_FALSE(answer.ok()) << c.error;
     EXPECT_EQ(answer.message(), c.error);
-    EXPECT_EQ(count_starting(capture, "ERROR"), c.log_line ? 1u : 0u) << c.error;
+    EXPECT_EQ(capture.count_starting("ERROR"), c.log_line ? 1u : 0u) << c.error;
     if (c.log_line) {
       EXPECT_TRUE(capture.has(c.log_line)) << c.error;
     }
@@ -75,7 +74,7 @@ TEST(Translations, LanguagesListAndOneLanguagesFiles) {
   auto french = route("i18n.load.translation", Json{{"lang_code", "fr"}});
   ASSERT_TRUE(french.ok());
   EXPECT_EQ(to_compact_text(french->content), R"({"app":{},"file-info":{"a":1},"messages":["m"]})");
-  EXPECT_EQ(count_starting(capture, "ERROR Failed to load language data: "), 1u);
+  EXPECT_EQ(capture.count_starting("ERROR Failed to load language data: "), 1u);
 
   auto missing = route("i18n.load.translation", Json{{"lang_code", "xx"}});
   ASSERT_TRUE(missing.ok());
@@ -131,7 +130,7 @@ TEST(TranslationsAndTemplates, ParametersLeadingOutsideTheirFolderAreRefused) {
     ASSERT_FALSE(answer.ok()) << c.params.dump();
     const std::string value = c.params[c.key];
     EXPECT_EQ(answer.message(), std::string("`") + c.key + "` leads outside its folder: " + value);
-    EXPECT_EQ(count_starting(capture, "ERROR fn "), 1u) << c.params.dump();
+    EXPECT_EQ(capture.count_starting("ERROR fn "), 1u) << c.params.dump();
   }
 
   auto inside = route("template.get_template_content", with("content_file", "sub/part.html"));
@@ -163,8 +162,8 @@ TEST(Templates, ListsTemplateFoldersInByteOrder) {
   EXPECT_EQ(answer->content[1]["preview"], Json::parse("[82,73,0,255]"));
   EXPECT_EQ(answer->content[1]["meta"]["content_file"], "index.html");
   EXPECT_EQ(answer->content[0]["preview"], Json::array());
-  EXPECT_EQ(count_starting(capture, "ERROR load_json_file error: "), 1u);
-  EXPECT_EQ(count_starting(capture, "WARN failed to read preview file: " + category + "/B2/preview.webp, error: "), 1u);
+  EXPECT_EQ(capture.count_starting("ERROR load_json_file error: "), 1u);
+  EXPECT_EQ(capture.count_starting("WARN failed to read preview file: " + category + "/B2/preview.webp, error: "), 1u);
 }
 
 TEST(Templates, MissingCategoryAndContentFile) {
@@ -193,7 +192,7 @@ TEST(Templates, MissingCategoryAndContentFile) {
     EXPECT_EQ(answer.message(), c.error) << c.file;
   }
   EXPECT_TRUE(capture.has("ERROR Template content file not found: " + pack.templates_dir() + "/s/c/t/none.html"));
-  EXPECT_EQ(count_starting(capture, "ERROR read content file error: "), 2u);
+  EXPECT_EQ(capture.count_starting("ERROR read content file error: "), 2u);
 }
 
 }  // namespace

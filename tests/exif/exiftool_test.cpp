@@ -8,7 +8,7 @@
 #include "exif_images.h"
 #include "functions/tool/tool_registry.h"
 #include "lib/exiftool.h"
-#include "support/log_capture.h"
+#include "support/test_programs.h"
 
 using namespace trevanquil;
 using namespace trevanquil::test;

@@ -7,7 +7,7 @@
 #include "commands/router.h"
 #include "font_builder.h"
 #include "log/log.h"
-#include "support/log_capture.h"
+#include "support/test_programs.h"
 #include "support/test_support.h"
 
 using namespace trevanquil;

@@ -29,6 +29,12 @@ std::vector<std::string> LogCapture::lines() {
   return lines_;
 }
 
+size_t LogCapture::count_starting(const std::string& prefix) {
+  size_t count = 0;
+  for (const auto& line : lines()) count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+  return count;
+}
+
 bool LogCapture::has(const std::string& line) {
   const auto all = lines();
   return std::find(all.begin(), all.end(), line) != all.end();

@@ -20,6 +20,8 @@ class LogCapture {
 
   std::vector<std::string> lines();
   bool has(const std::string& line);
+  // How many of the captured lines begin with `prefix`.
+  size_t count_starting(const std::string& prefix);
 
  private:
   int id_;
