@@ -181,9 +181,12 @@ TEST(ConfigSave, KillDuringBurstOfSavesNeverLeavesAHalfWrittenFile) {
     const int n = (*parsed)["n"].get<int>();
     EXPECT_EQ((*parsed)["pad"].get<std::string>().size(), static_cast<size_t>(20000 + (n % 7) * 1000));
   }
-  // No temporary files are left behind as if they were settings.
+  // Nothing but the settings files and hidden temporary files stands in the folder.
   for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
     const auto name = entry.path().filename().string();
-    EXPECT_TRUE(name == "ui.json" || name == "file_function.json" || name.rfind(".ui.json.tmp-", 0) == 0) << name;
+    // A kill between writing a temporary file and renaming it leaves only that hidden file.
+    const bool settings_file = name == "ui.json" || name == "file_function.json";
+    const bool temporary = name.rfind(".ui.json.tmp-", 0) == 0 || name.rfind(".file_function.json.tmp-", 0) == 0;
+    EXPECT_TRUE(settings_file || temporary) << name;
   }
 }
