@@ -44,7 +44,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"file.image.remove_background", nullptr},
     {"file.image_to_svg", nullptr},
     {"file.info.basic", file_info_basic},
-    {"file.info.metadata", nullptr},
+    {"file.info.metadata", file_info_metadata},
     {"file.read", file_read},
     {"file.rename", file_rename},
     {"file.svg_to_png", nullptr},

@@ -30,7 +30,7 @@ const std::map<std::string, bool> EXPECTED_COMMANDS = {
     {"file.image.remove_background", false},
     {"file.image_to_svg", false},
     {"file.info.basic", true},
-    {"file.info.metadata", false},
+    {"file.info.metadata", true},
     {"file.read", true},
     {"file.rename", true},
     {"file.svg_to_png", false},
