@@ -64,7 +64,7 @@ std::vector<std::string> search_folders() {
 }
 
 // Exit code 0: the trimmed standard output; otherwise the trimmed error output as the error.
-Result<std::string> finished_run_outcome(platform::CapturedRun& run) {
+Result<std::string> finished_run_outcome(platform::CapturedRun&& run) {
   if (log_enabled(logging::Level::Debug, LOG_TARGET)) {
     log_debug(LOG_TARGET, "exec command output: {}", render_run(run));
   }
@@ -98,7 +98,7 @@ Result<std::string> exec_command(const std::string& program, const std::vector<s
   if (!path) return path.error();
   auto run = platform::run_captured(*path, program, args);
   if (!run) return run.error();
-  return finished_run_outcome(*run);
+  return finished_run_outcome(std::move(*run));
 }
 
 TimeLimitedOutcome exec_command_within(const std::string& program, const std::vector<std::string>& args,
@@ -114,7 +114,7 @@ TimeLimitedOutcome exec_command_within(const std::string& program, const std::ve
   if (run->timed_out) {
     return {make_error(fmt::format("program did not end within {} ms", time_limit.count())), true};
   }
-  return {finished_run_outcome(*run), false};
+  return {finished_run_outcome(std::move(*run)), false};
 }
 
 }  // namespace trevanquil
