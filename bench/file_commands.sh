@@ -63,9 +63,14 @@ report "file.binary.join" "$ours" "$theirs" "cat"
 theirs=$(best_of_three bash -c "cat '$work'/sys/big.bin.* > '$work/cat.bin' && sync '$work/cat.bin'")
 report "file.binary.join" "$ours" "$theirs" "cat + sync FILE"
 cmp "$work/big.bin" "$work/joined.bin" && echo "join is byte-identical"
+copy_fresh() { rm -f "$work/copy.bin"; call file.copy "{\"input_file\":\"$work/big.bin\",\"output_file\":\"$work/copy.bin\"}"; }
+cp_fresh() { rm -f "$work/cp.bin"; cp "$work/big.bin" "$work/cp.bin"; }
+report "file.copy (new output)" "$(best_of_three copy_fresh)" "$(best_of_three cp_fresh)" "cp"
+# Replacing an existing output goes through a temporary file and a rename, which ext4
+# follows with a flush of the new data; cp truncates and rewrites the old file in place.
 ours=$(best_of_three call file.copy "{\"input_file\":\"$work/big.bin\",\"output_file\":\"$work/copy.bin\"}")
 theirs=$(best_of_three cp "$work/big.bin" "$work/cp.bin")
-report "file.copy" "$ours" "$theirs" "cp"
+report "file.copy (over an old output)" "$ours" "$theirs" "cp"
 echo "peak memory (KiB): split $(peak_kib file.binary.split "{\"input_file\":\"$work/big.bin\",\"output_dir\":\"$work/parts\"}")," \
   "join $(peak_kib file.binary.join "{\"input_file\":\"$work/parts/big.bin.001\",\"output_file\":\"$work/joined.bin\"}")," \
   "copy $(peak_kib file.copy "{\"input_file\":\"$work/big.bin\",\"output_file\":\"$work/copy.bin\"}")," \
