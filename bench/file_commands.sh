@@ -26,7 +26,7 @@ best_of_three() {
   echo "$best"
 }
 
-peak_kib() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+peak_kib() { /usr/bin/time -f %M "$invoke" file_function_command_invoke "$@" 2>&1 >/dev/null | tail -1; }
 
 report() {  # name ours theirs their_name
   python3 -c "import sys; n,o,t,w=sys.argv[1:]; print(f'{n:<34} {float(o):8.3f}s  {w:<18} {float(t):8.3f}s  ratio {float(o)/float(t):5.2f}x')" "$@"
@@ -34,6 +34,7 @@ report() {  # name ours theirs their_name
 
 call() { "$invoke" file_function_command_invoke "$1" "$2"; }
 
+echo "harness start-up alone: $(best_of_three call path.exists '{"path":"/"}')s (included in every figure of ours)"
 echo "-- tree of $files files"
 python3 - "$work/tree" "$files" <<'PY'
 import os, sys
@@ -58,14 +59,22 @@ report "file.binary.split (1 MiB parts)" "$ours" "$theirs" "split -b"
 ours=$(best_of_three call file.binary.join "{\"input_file\":\"$work/parts/big.bin.001\",\"output_file\":\"$work/joined.bin\"}")
 theirs=$(best_of_three bash -c "cat '$work'/sys/big.bin.* > '$work/cat.bin'")
 report "file.binary.join" "$ours" "$theirs" "cat"
+# The join puts its output on disk (fsync) before it names it: the same durability.
+theirs=$(best_of_three bash -c "cat '$work'/sys/big.bin.* > '$work/cat.bin' && sync '$work/cat.bin'")
+report "file.binary.join" "$ours" "$theirs" "cat + sync FILE"
 cmp "$work/big.bin" "$work/joined.bin" && echo "join is byte-identical"
+copy_fresh() { rm -f "$work/copy.bin"; call file.copy "{\"input_file\":\"$work/big.bin\",\"output_file\":\"$work/copy.bin\"}"; }
+cp_fresh() { rm -f "$work/cp.bin"; cp "$work/big.bin" "$work/cp.bin"; }
+report "file.copy (new output)" "$(best_of_three copy_fresh)" "$(best_of_three cp_fresh)" "cp"
+# Replacing an existing output goes through a temporary file and a rename, which ext4
+# follows with a flush of the new data; cp truncates and rewrites the old file in place.
 ours=$(best_of_three call file.copy "{\"input_file\":\"$work/big.bin\",\"output_file\":\"$work/copy.bin\"}")
 theirs=$(best_of_three cp "$work/big.bin" "$work/cp.bin")
-report "file.copy" "$ours" "$theirs" "cp"
-echo "peak memory (KiB): split $(peak_kib call file.binary.split "{\"input_file\":\"$work/big.bin\",\"output_dir\":\"$work/parts\"}")," \
-  "join $(peak_kib call file.binary.join "{\"input_file\":\"$work/parts/big.bin.001\",\"output_file\":\"$work/joined.bin\"}")," \
-  "copy $(peak_kib call file.copy "{\"input_file\":\"$work/big.bin\",\"output_file\":\"$work/copy.bin\"}")," \
-  "harness alone $(peak_kib call path.exists '{"path":"/"}')"
+report "file.copy (over an old output)" "$ours" "$theirs" "cp"
+echo "peak memory (KiB): split $(peak_kib file.binary.split "{\"input_file\":\"$work/big.bin\",\"output_dir\":\"$work/parts\"}")," \
+  "join $(peak_kib file.binary.join "{\"input_file\":\"$work/parts/big.bin.001\",\"output_file\":\"$work/joined.bin\"}")," \
+  "copy $(peak_kib file.copy "{\"input_file\":\"$work/big.bin\",\"output_file\":\"$work/copy.bin\"}")," \
+  "harness alone $(peak_kib path.exists '{"path":"/"}')"
 
 echo "-- path.parse_for_task on 10000 selected files"
 python3 - "$work/tree" > "$work/selection.json" <<'PY'

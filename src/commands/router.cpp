@@ -34,7 +34,7 @@ constexpr std::string_view LOG_TARGET = "kestrix::commands::router";
 
 constexpr CommandEntry COMMAND_TABLE[] = {
     {"array.get", array_get},
-    {"dir.list", nullptr},
+    {"dir.list", dir_list},
     {"env.app_data_dir", env_app_data_dir},
     {"env.arch", env_arch},
     {"env.home_dir", env_home_dir},
@@ -51,7 +51,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"file.image.remove_background", file_image_remove_background},
     {"file.image_to_svg", file_image_to_svg},
     {"file.info.basic", file_info_basic},
-    {"file.info.metadata", nullptr},
+    {"file.info.metadata", file_info_metadata},
     {"file.read", file_read},
     {"file.rename", file_rename},
     {"file.svg_to_png", file_svg_to_png},
@@ -71,7 +71,7 @@ constexpr CommandEntry COMMAND_TABLE[] = {
     {"path.make_unused_path", path_make_unused_path},
     {"path.new_temp_file_path", path_new_temp_file_path},
     {"path.parse_for_task", path_parse_for_task},
-    {"path.read", nullptr},
+    {"path.read", path_read},
     {"path.relative.with_home_dir", path_relative_with_home_dir},
     {"path.rename", file_rename},
     {"path.split", path_split},

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "lib/fd_io.h"
 #include "lib/os_error.h"
 
 namespace trevanquil {
@@ -15,19 +16,6 @@ namespace {
 
 constexpr size_t BUFFER_SIZE = 1 << 20;
 constexpr uint64_t MAX_KERNEL_STEP = 1ull << 30;
-
-Status write_all(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return os_error(errno);
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return {};
-}
 
 Result<uint64_t> copy_through_buffer(int in, int out, uint64_t length, uint64_t done) {
   auto buffer = std::make_unique<char[]>(BUFFER_SIZE);
@@ -39,7 +27,7 @@ Result<uint64_t> copy_through_buffer(int in, int out, uint64_t length, uint64_t 
       return os_error(errno);
     }
     if (got == 0) break;
-    if (auto written = write_all(out, buffer.get(), static_cast<size_t>(got)); !written) {
+    if (auto written = write_all(out, std::string_view(buffer.get(), static_cast<size_t>(got))); !written) {
       return std::move(written).error();
     }
     done += static_cast<uint64_t>(got);

@@ -11,11 +11,16 @@
 #include <optional>
 #include <vector>
 
+#include "lib/exiftool.h"
 #include "lib/paths.h"
+#include "lib/quoted_path.h"
 #include "lib/utf8.h"
+#include "log/log.h"
 
 namespace trevanquil {
 namespace {
+
+constexpr std::string_view LOG_TARGET = "kestrix::lib::file_attribute";
 
 std::string text_or_empty(std::string_view bytes) { return is_valid_utf8(bytes) ? std::string(bytes) : std::string(); }
 
@@ -70,6 +75,20 @@ Result<Json> get_basic_attributes(const std::string& path) {
 
   Json answer = Json::object();
   for (auto& [key, value] : record) answer[key] = std::move(value);
+  return answer;
+}
+
+Result<Json> get_file_metadata(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return make_error("Path not exist");
+  Json described = Json::object();
+  if (auto run = run_exiftool(path)) {
+    described = std::move(*run);
+  } else {
+    log_error(LOG_TARGET, "Failed to get metadata by exiftool: {}", quoted_path(run.message()));
+  }
+  Json answer = Json::object();
+  merge_json_values(answer, described);
   return answer;
 }
 

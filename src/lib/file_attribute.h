@@ -16,6 +16,11 @@ namespace trevanquil {
 // followed) cannot be examined.
 Result<Json> get_basic_attributes(const std::string& path);
 
+// ExifTool's grouped description of the path, copied into a fresh object. Fails with
+// "Path not exist" when the path (links followed) cannot be examined; an ExifTool
+// failure is only logged and gives {}.
+Result<Json> get_file_metadata(const std::string& path);
+
 // Merges `source` into `target`: objects member by member, anything else replaced whole.
 void merge_json_values(Json& target, const Json& source);
 

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "lib/byte_copy.h"
+#include "lib/fd_io.h"
 #include "lib/file_io.h"
 #include "lib/os_error.h"
 #include "lib/paths.h"
@@ -27,33 +28,7 @@ constexpr std::string_view LOG_TARGET = "kestrix::lib::file_binary";
 constexpr uint64_t READ_BUFFER_SIZE = 8192;
 constexpr std::string_view FIRST_SUFFIX = ".001";
 
-class ScopedFd {
- public:
-  explicit ScopedFd(int fd) : fd_(fd) {}
-  ~ScopedFd() { if (fd_ >= 0) ::close(fd_); }
-  ScopedFd(const ScopedFd&) = delete;
-  ScopedFd& operator=(const ScopedFd&) = delete;
-  int get() const { return fd_; }
-  int release() { int fd = fd_; fd_ = -1; return fd; }
-
- private:
-  int fd_;
-};
-
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-Status write_all(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return os_error(errno);
-    }
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return {};
-}
 
 // One part file, opened without truncating so that a part name that is the input itself
 // (through a link) is caught before a byte of it is lost.
@@ -179,7 +154,7 @@ Result<std::vector<std::string>> split_in_bytes(const std::string& input, uint64
     bool empty_part = false;
     if (buffer) {
       const size_t size = static_cast<size_t>(std::min<uint64_t>(chunk_size, buffered - taken));
-      written = write_all(part->fd(), buffer.get() + taken, size);
+      written = write_all(part->fd(), std::string_view(buffer.get() + taken, size));
       taken += size;
     } else {
       auto copied = copy_bytes(in.get(), part->fd(), chunk_size);

@@ -2,10 +2,10 @@
 // Deleting, for good, the files below selected paths whose name or path text matches
 // one of the caller's regular expressions. Folders are walked, never deleted.
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "lib/regex.h"
 #include "lib/result.h"
 
 namespace trevanquil {
@@ -13,12 +13,7 @@ namespace trevanquil {
 // Compiled name and path patterns. Matching is an unanchored search.
 class ClearPatterns {
  public:
-  ClearPatterns();
-  ~ClearPatterns();
-  ClearPatterns(ClearPatterns&&) noexcept;
-  ClearPatterns& operator=(ClearPatterns&&) noexcept;
-
-  bool empty() const;
+  bool empty() const { return name_patterns_.empty() && path_patterns_.empty(); }
   // Whether a name pattern matches `name` or a path pattern matches `path`; an error when
   // a pattern runs into the engine's match limit.
   Result<bool> matches(std::string_view name, std::string_view path) const;
@@ -26,9 +21,8 @@ class ClearPatterns {
  private:
   friend Result<ClearPatterns> compile_clear_patterns(const std::vector<std::string>&,
                                                       const std::vector<std::string>&);
-  struct Compiled;
-  std::vector<std::unique_ptr<Compiled>> name_patterns_;
-  std::vector<std::unique_ptr<Compiled>> path_patterns_;
+  std::vector<Regex> name_patterns_;
+  std::vector<Regex> path_patterns_;
 };
 
 // Compiles the name patterns, then the path patterns. A pattern the engine refuses fails

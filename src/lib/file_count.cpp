@@ -12,15 +12,32 @@
 namespace trevanquil {
 namespace {
 
-// Names are bytes on Linux: a name that is not UTF-8 is counted, its key made readable.
-std::string extension_key(std::string_view path) { return to_valid_utf8(split_path(path).ext); }
+// The extension of a plain entry name (what split_path gives for its path), without
+// building the path's pieces: this runs once per file of trees of millions.
+std::string_view name_extension(std::string_view name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || name == "..") return {};
+  return name.substr(dot + 1);
+}
 
-void add_file(FileCountStats& stats, std::string_view path, uint64_t size) {
+uint64_t& entry_for(std::map<std::string, uint64_t, std::less<>>& counts, std::string_view key) {
+  const auto found = counts.find(key);
+  if (found != counts.end()) return found->second;
+  return counts.emplace(std::string(key), 0).first->second;
+}
+
+// Names are bytes on Linux: a name that is not UTF-8 is counted, its key made readable.
+void add_file(FileCountStats& stats, std::string_view extension, uint64_t size) {
   stats.file_quantity += 1;
   stats.file_size_sum += size;
-  const std::string key = extension_key(path);
-  stats.file_quantity_of_types[key] += 1;
-  stats.file_size_of_types[key] += size;
+  if (is_valid_utf8(extension)) {
+    entry_for(stats.file_quantity_of_types, extension) += 1;
+    entry_for(stats.file_size_of_types, extension) += size;
+  } else {
+    const std::string key = to_valid_utf8(extension);
+    entry_for(stats.file_quantity_of_types, key) += 1;
+    entry_for(stats.file_size_of_types, key) += size;
+  }
 }
 
 class CountVisitor : public TreeWalkVisitor {
@@ -35,7 +52,7 @@ class CountVisitor : public TreeWalkVisitor {
     }
     // Sockets, pipes and devices are neither files nor folders: they are left out, so
     // a socket in a home folder does not fail the whole count.
-    if (S_ISREG(item.info.st_mode)) add_file(stats_, item.path, static_cast<uint64_t>(item.info.st_size));
+    if (S_ISREG(item.info.st_mode)) add_file(stats_, name_extension(item.name), static_cast<uint64_t>(item.info.st_size));
     return WalkStep::Next;
   }
 
@@ -57,7 +74,7 @@ Status count_path(const std::string& path, FileCountStats& stats) {
     CountVisitor visitor(stats);
     if (auto walked = walk_tree(path, info, visitor); !walked) return walked;
   } else if (S_ISREG(info.st_mode)) {
-    add_file(stats, path, static_cast<uint64_t>(info.st_size));
+    add_file(stats, split_path(path).ext, static_cast<uint64_t>(info.st_size));
   }
   stats.file_type_quantity = stats.file_quantity_of_types.size();
   return {};

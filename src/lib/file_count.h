@@ -2,6 +2,7 @@
 // Counting files, folders and bytes below selected paths, per extension.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -15,8 +16,8 @@ struct FileCountStats {
   uint64_t dir_quantity = 0;  // the walked folder itself included
   uint64_t file_size_sum = 0;
   uint64_t file_type_quantity = 0;  // keys of file_quantity_of_types
-  std::map<std::string, uint64_t> file_quantity_of_types;
-  std::map<std::string, uint64_t> file_size_of_types;
+  std::map<std::string, uint64_t, std::less<>> file_quantity_of_types;
+  std::map<std::string, uint64_t, std::less<>> file_size_of_types;
 };
 
 FileCountStats new_file_counter();

@@ -9,36 +9,12 @@
 #include <cerrno>
 #include <random>
 
+#include "lib/fd_io.h"
 #include "lib/os_error.h"
 #include "lib/utf8.h"
 
 namespace trevanquil {
 namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() { if (fd_ >= 0) ::close(fd_); }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  int release() { int fd = fd_; fd_ = -1; return fd; }
-
- private:
-  int fd_;
-};
-
-Status write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return os_error(errno);
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return {};
-}
 
 // Follows symbolic links one by one, so a link to a file that does not exist yet
 // still names the file that will be created.
@@ -67,7 +43,7 @@ std::string random_suffix() {
 }
 
 Status write_in_place(const std::string& path, const std::function<Status(int fd)>& fill) {
-  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  ScopedFd fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
   if (fd.get() < 0) return os_error(errno);
   return fill(fd.get());
 }
@@ -75,7 +51,7 @@ Status write_in_place(const std::string& path, const std::function<Status(int fd
 }  // namespace
 
 Result<std::string> read_file_bytes(const std::string& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  ScopedFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return os_error(errno);
   std::string content;
   struct stat info;
@@ -128,7 +104,7 @@ Status write_file_replacing_with(const std::string& path, const std::function<St
     if (raw_fd < 0 && errno != EEXIST) return os_error(errno);
   }
   if (raw_fd < 0) return os_error(EEXIST);
-  FileDescriptor fd(raw_fd);
+  ScopedFd fd(raw_fd);
 
   auto fail = [&](int error_number) {
     ::unlink(temp_path.c_str());

@@ -8,29 +8,13 @@
 #include <cerrno>
 
 #include "lib/byte_copy.h"
+#include "lib/fd_io.h"
 #include "lib/file_io.h"
 #include "lib/os_error.h"
 #include "lib/paths.h"
 #include "lib/quoted_path.h"
-#include "lib/utf8.h"
 
 namespace trevanquil {
-namespace {
-
-class ScopedFd {
- public:
-  explicit ScopedFd(int fd) : fd_(fd) {}
-  ~ScopedFd() { if (fd_ >= 0) ::close(fd_); }
-  ScopedFd(const ScopedFd&) = delete;
-  ScopedFd& operator=(const ScopedFd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-}  // namespace
-
 Status create_missing_parent(const std::string& path) {
   if (split_path(path).dir.empty()) return {};
   return ensure_parent_dir(path);

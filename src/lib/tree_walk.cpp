@@ -1,6 +1,8 @@
 #include "lib/tree_walk.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <set>
@@ -19,17 +21,29 @@ struct ListedEntry {
 
 // The whole listing is read and the folder closed at once, so a deep tree holds no
 // open descriptor per level.
+// The folder's descriptor stays open while its entries are visited, so each entry costs
+// one lookup of its own name rather than of its whole path. A tree deeper than the
+// descriptors allow falls back to whole paths.
 struct Frame {
   std::string path;
   std::pair<dev_t, ino_t> id;
   std::vector<ListedEntry> entries;
   size_t next = 0;
+  int fd = -1;
 };
 
 // Reads the listing; answers 0 or the errno that stopped it (entries read before stay).
-int read_listing(const std::string& folder, std::vector<ListedEntry>& entries) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return errno;
+int read_listing(const std::string& folder, int& folder_fd, std::vector<ListedEntry>& entries) {
+  folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int listing_fd = folder_fd >= 0 ? ::dup(folder_fd) : -1;
+  DIR* dir = listing_fd >= 0 ? ::fdopendir(listing_fd) : ::opendir(folder.c_str());
+  if (!dir) {
+    const int failure = errno;
+    if (listing_fd >= 0) ::close(listing_fd);
+    if (folder_fd >= 0) ::close(folder_fd);
+    folder_fd = -1;
+    return failure;
+  }
   int failure = 0;
   for (;;) {
     errno = 0;
@@ -53,15 +67,28 @@ Status walk_tree(const std::string& root, const struct stat& root_info, TreeWalk
   std::set<std::pair<dev_t, ino_t>> inside;
 
   auto push = [&](const std::string& folder, const struct stat& info) -> Status {
-    Frame frame{folder, {info.st_dev, info.st_ino}, {}, 0};
-    if (const int failure = read_listing(folder, frame.entries); failure != 0) {
-      if (auto handled = visitor.on_listing_error(folder, failure); !handled) return handled;
-      if (frame.entries.empty()) return {};
+    Frame frame{folder, {info.st_dev, info.st_ino}, {}, 0, -1};
+    if (const int failure = read_listing(folder, frame.fd, frame.entries); failure != 0) {
+      auto handled = visitor.on_listing_error(folder, failure);
+      if (!handled || frame.entries.empty()) {
+        if (frame.fd >= 0) ::close(frame.fd);
+        return handled;
+      }
     }
     inside.insert(frame.id);
     stack.push_back(std::move(frame));
     return {};
   };
+
+  // Descriptors of folders still on the stack are closed on every way out.
+  struct CloseAll {
+    std::vector<Frame>& frames;
+    ~CloseAll() {
+      for (auto& frame : frames) {
+        if (frame.fd >= 0) ::close(frame.fd);
+      }
+    }
+  } close_all{stack};
 
   if (auto pushed = push(root, root_info); !pushed) return pushed;
   WalkItem item;
@@ -69,6 +96,7 @@ Status walk_tree(const std::string& root, const struct stat& root_info, TreeWalk
     Frame& frame = stack.back();
     if (frame.next == frame.entries.size()) {
       inside.erase(frame.id);
+      if (frame.fd >= 0) ::close(frame.fd);
       stack.pop_back();
       continue;
     }
@@ -76,11 +104,13 @@ Status walk_tree(const std::string& root, const struct stat& root_info, TreeWalk
     item.path = join_path(frame.path, entry.name);
     item.name = entry.name;
     item.is_link = entry.type == DT_LNK;
+    const int at = frame.fd >= 0 ? frame.fd : AT_FDCWD;
+    const char* name = frame.fd >= 0 ? entry.name.c_str() : item.path.c_str();
     if (entry.type == DT_UNKNOWN) {
       struct stat own;
-      item.is_link = ::lstat(item.path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+      item.is_link = ::fstatat(at, name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(own.st_mode);
     }
-    item.stat_error = ::stat(item.path.c_str(), &item.info) == 0 ? 0 : errno;
+    item.stat_error = ::fstatat(at, name, &item.info, 0) == 0 ? 0 : errno;
 
     auto step = visitor.on_entry(item);
     if (!step) return std::move(step).error();

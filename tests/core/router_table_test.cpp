@@ -13,7 +13,7 @@ namespace {
 // not wired yet is refused like an unknown one.
 const std::map<std::string, bool> EXPECTED_COMMANDS = {
     {"array.get", true},
-    {"dir.list", false},
+    {"dir.list", true},
     {"env.app_data_dir", true},
     {"env.arch", true},
     {"env.home_dir", true},
@@ -30,7 +30,7 @@ const std::map<std::string, bool> EXPECTED_COMMANDS = {
     {"file.image.remove_background", true},
     {"file.image_to_svg", true},
     {"file.info.basic", true},
-    {"file.info.metadata", false},
+    {"file.info.metadata", true},
     {"file.read", true},
     {"file.rename", true},
     {"file.svg_to_png", true},
@@ -50,7 +50,7 @@ const std::map<std::string, bool> EXPECTED_COMMANDS = {
     {"path.make_unused_path", true},
     {"path.new_temp_file_path", true},
     {"path.parse_for_task", true},
-    {"path.read", false},
+    {"path.read", true},
     {"path.relative.with_home_dir", true},
     {"path.rename", true},
     {"path.split", true},

@@ -5,6 +5,7 @@
 
 #include "command_calls.h"
 #include "support/test_support.h"
+#include "tree_fixture.h"
 
 using namespace trevanquil;
 using namespace trevanquil::test;
@@ -99,6 +100,39 @@ TEST(PathCommands, LocateSkipsWhatIsNotThere) {
   EXPECT_EQ(call_ok("path.locate", {{"input_paths", {temp / "missing", "", 4}}}).content, nullptr);
   TempAppData app_data;
   EXPECT_EQ(call_ok("path.locate.app_data_dir", Json::object()).content, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PathRead, TextMembersFromThePathAndListsOnRequest) {
+  TempDir temp;
+  fs::create_directory(temp / "photos");
+  write_file(temp / "photos/IMG.JPG", "x");
+  const Json file = call_ok("path.read", {{"file_path", temp / "photos/IMG.JPG"}, {"list_sub_names", true}}).content;
+  EXPECT_EQ(file, (Json{{"is_exists", true}, {"is_file", true}, {"is_dir", false}, {"parent_dir", temp / "photos"},
+                        {"file_name", "IMG.JPG"}, {"file_stem", "IMG"}, {"file_ext", "jpg"}}));
+  const Json folder =
+      call_ok("path.read", {{"path", temp / "photos"}, {"list_sub_names", true}, {"list_sub_paths", true}}).content;
+  EXPECT_EQ(folder["sub_names"], Json::array({"IMG.JPG"}));
+  EXPECT_EQ(folder["sub_paths"], Json::array({temp / "photos/IMG.JPG"}));
+  EXPECT_FALSE(call_ok("path.read", {{"path", temp / "photos"}, {"list_sub_names", "true"}}).content.contains("sub_names"));
+  const Json missing = call_ok("path.read", {{"path", temp / "gone.TXT"}}).content;
+  EXPECT_EQ(missing["is_exists"], false);
+  EXPECT_EQ(missing["file_ext"], "txt");
+}
+
+TEST(DirList, FlagsPatternsAndOddTrees) {
+  TreeFixture tree;
+  EXPECT_EQ(call_ok("dir.list", {{"input_dir", tree.temp / "missing"}}).content, Json::array());
+  const Json tmp_names = call_ok("dir.list", {{"dir", tree.root}, {"pattern", "\\.tmp$"}}).content;
+  EXPECT_EQ(tmp_names.size(), 2u);  // the link to a file and the name that is not UTF-8
+  EXPECT_NO_THROW((void)to_compact_text(call_ok("dir.list", {{"dir", tree.root}, {"is_full_path", true}}).content));
+  EXPECT_EQ(call_error("dir.list", {{"dir", tree.root}, {"pattern", nullptr}}), "regex `pattern` must be a string");
+  EXPECT_EQ(call_error("dir.list", {{"dir", tree.root}, {"is_full_path", "true"}}), "is_full_path must be a boolean");
+  EXPECT_EQ(call_error("dir.list", {{"dir", tree.root}, {"ignore_file", 1}}), "ignore_file must be a boolean");
+  EXPECT_EQ(call_error("dir.list", {{"dir", tree.root}, {"ignore_dir", nullptr}}), "ignore_dir must be a boolean");
 }
 
 }  // namespace
