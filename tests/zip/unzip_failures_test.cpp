@@ -175,6 +175,15 @@ TEST(ZipReader, DuplicateKeepsTheFirstPlaceAndMultiDiskIsRefused) {
                                   ": unsupported Zip archive: Support for multi-disk files is not implemented");
 }
 
+TEST(ZipReader, AnEndRecordSignatureInsideTheCommentIsNotTaken) {
+  TempDir dir;
+  make_zip(dir / "c.zip", Json{{"comment", std::string("PK\x05\x06") + std::string(18, '\x01') + " trailing"},
+                               {"entries", {{{"name", "kept.txt"}, {"text", "kept"}}}}});
+  auto answer = unzip(dir / "c.zip", dir / "out");
+  ASSERT_TRUE(answer.ok()) << answer.message();
+  EXPECT_EQ(read_file(dir / "out/kept.txt"), "kept");
+}
+
 TEST(ZipReader, NonAsciiNamesFromEachTool) {
   TempDir dir;
   write_file(dir / "src/grüße.txt", "g");

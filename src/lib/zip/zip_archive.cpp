@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "lib/os_error.h"
 #include "lib/utf8.h"
@@ -45,7 +46,20 @@ struct EndRecord {
 
 Error multi_disk() { return unsupported_archive("Support for multi-disk files is not implemented"); }
 
-// The last end record whose fixed part fits in the file.
+EndRecord end_record_at(const uint8_t* p, uint64_t position) {
+  EndRecord end;
+  end.position = position;
+  end.disk = le16(p + 4);
+  end.central_disk = le16(p + 6);
+  end.entries_on_disk = le16(p + 8);
+  end.entries = le16(p + 10);
+  end.central_size = le32(p + 12);
+  end.central_offset = le32(p + 16);
+  return end;
+}
+
+// The end record whose comment reaches exactly to the end of the file, searched from the
+// back (a comment may itself hold the signature); else the last record that fits.
 Result<EndRecord> find_end_record(int fd, uint64_t file_size) {
   if (file_size < END_SIZE) return invalid_archive("Invalid zip header");
   const uint64_t tail_size = std::min<uint64_t>(file_size, END_SIZE + MAX_COMMENT);
@@ -54,19 +68,14 @@ Result<EndRecord> find_end_record(int fd, uint64_t file_size) {
       !status) {
     return std::move(status).error();
   }
+  std::optional<size_t> fallback;
   for (size_t at = tail_size - END_SIZE + 1; at-- > 0;) {
     const uint8_t* p = tail.data() + at;
     if (le32(p) != END_SIGNATURE) continue;
-    EndRecord end;
-    end.position = file_size - tail_size + at;
-    end.disk = le16(p + 4);
-    end.central_disk = le16(p + 6);
-    end.entries_on_disk = le16(p + 8);
-    end.entries = le16(p + 10);
-    end.central_size = le32(p + 12);
-    end.central_offset = le32(p + 16);
-    return end;
+    if (at + END_SIZE + le16(p + 20) == tail_size) return end_record_at(p, file_size - tail_size + at);
+    if (!fallback) fallback = at;
   }
+  if (fallback) return end_record_at(tail.data() + *fallback, file_size - tail_size + *fallback);
   return invalid_archive("Could not find central directory end");
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a ZIP archive for the archive tests from a JSON description on standard input.
 
-{"force_zip64": false,
+{"force_zip64": false, "comment": "archive comment (each character one byte)",
  "entries": [{"name": "a.txt", "text": "..." | "data_file": "path",
               "method": "stored" | "deflate" | "bzip2" | "lzma" | "zstd",
               "patch": {"method": 6, "crc": 0, "size": 3, "flags_or": 1, "local_signature": 0}}]}
@@ -80,6 +80,7 @@ def main():
             with archive.open(info, "w", force_zip64=spec.get("force_zip64", False)) as f:
                 f.write(data)
             patches.append(patch)
+        archive.comment = spec.get("comment", "").encode("latin-1")
     if any(patches):
         with open(out_path, "rb") as f:
             blob = bytearray(f.read())
