@@ -50,14 +50,21 @@ std::string ascii_lower(std::string_view text) {
   return lower;
 }
 
-}  // namespace
-
-Result<DecodedImage> decode_image_bytes(std::string_view bytes, std::string_view extension) {
+const DecoderEntry* find_decoder(std::string_view extension) {
   const std::string key = ascii_lower(extension);
   const auto found = std::lower_bound(std::begin(DECODERS), std::end(DECODERS), key,
                                       [](const DecoderEntry& entry, const std::string& name) { return entry.extension < name; });
-  if (found == std::end(DECODERS) || found->extension != key) return make_error("The image format could not be determined");
-  return found->decode(bytes);
+  return found == std::end(DECODERS) || found->extension != key ? nullptr : found;
 }
+
+}  // namespace
+
+Result<DecodedImage> decode_image_bytes(std::string_view bytes, std::string_view extension) {
+  const DecoderEntry* decoder = find_decoder(extension);
+  if (!decoder) return make_error("The image format could not be determined");
+  return decoder->decode(bytes);
+}
+
+bool has_image_decoder(std::string_view extension) { return find_decoder(extension) != nullptr; }
 
 }  // namespace trevanquil

@@ -15,4 +15,7 @@ namespace trevanquil {
 // memory is taken; damaged data fails with the decoder's description. Thread-safe.
 Result<DecodedImage> decode_image_bytes(std::string_view bytes, std::string_view extension);
 
+// Whether decode_image_bytes has a decoder for the extension (ASCII case ignored).
+bool has_image_decoder(std::string_view extension);
+
 }  // namespace trevanquil

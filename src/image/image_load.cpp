@@ -1,7 +1,5 @@
 #include "image/image_load.h"
 
-#include <algorithm>
-#include <array>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -15,23 +13,9 @@
 namespace trevanquil {
 namespace {
 
-constexpr std::array<std::string_view, 16> ACCEPTED_EXTENSIONS = {
-    "bmp", "dds", "exr", "farbfeld", "gif", "hdr", "ico", "jpeg",
-    "jpg", "png", "pnm", "qoi", "tga", "tif", "tiff", "webp",
-};
-
-// Only ASCII letters can turn a name into one of the accepted (ASCII) extensions under
-// Unicode lower-casing, so lower-casing ASCII alone decides the same way.
-bool is_accepted_extension(std::string_view extension) {
-  std::string lower(extension);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return std::find(ACCEPTED_EXTENSIONS.begin(), ACCEPTED_EXTENSIONS.end(), lower) != ACCEPTED_EXTENSIONS.end();
-}
-
 // The text after the file name's last dot; empty when the name has no dot, only a
-// leading one, or is not valid UTF-8.
+// leading one, or is not valid UTF-8. (The shared split_path rules, kept here until
+// that helper is in this tree.)
 std::string file_extension(std::string_view path) {
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
   const auto slash = path.rfind('/');
@@ -48,6 +32,7 @@ std::string with_png_extension(const std::string& path) {
   return path.substr(0, path.size() - extension.size()) + "png";
 }
 
+// Creates the folder that will hold `path`, with every missing folder above it.
 Status ensure_parent_folder(const std::string& path) {
   const auto slash = path.rfind('/');
   if (slash == std::string::npos || slash == 0) return {};
@@ -65,7 +50,10 @@ Result<DecodedImage> load_image(const std::string& path) {
   if (error || !std::filesystem::exists(status)) return make_error("File does not exist: " + path);
   if (!std::filesystem::is_regular_file(status)) return make_error("Path is not a file: " + path);
   const std::string extension = file_extension(path);
-  if (!is_accepted_extension(extension)) return make_error("Unsupported image format: " + extension);
+  // The accepted extensions are exactly those with a decoder. They are all ASCII, and only
+  // ASCII letters lower-case into ASCII ones, so ignoring ASCII case decides as Unicode
+  // lower-casing would.
+  if (!has_image_decoder(extension)) return make_error("Unsupported image format: " + extension);
   auto bytes = read_file_bytes(path);
   if (!bytes) return std::move(bytes).error();
   return decode_image_bytes(*bytes, extension);

@@ -27,6 +27,13 @@ std::string fixture_of(const std::string& format) {
   return {};
 }
 
+// The fixture of a format with the bytes at `at` replaced by `value`.
+std::string patched(const std::string& format, size_t at, const std::string& value) {
+  std::string bytes = fixture_of(format);
+  put(bytes, at, value);
+  return bytes;
+}
+
 std::string huge_jpeg() {
   std::string bytes = test::make_jpeg(16, 16, 3);
   const size_t sof = bytes.find("\xFF\xC0");
@@ -34,34 +41,10 @@ std::string huge_jpeg() {
   return bytes;
 }
 
-std::string huge_bmp() {
-  std::string bytes = fixture_of("bmp");
-  put(bytes, 18, little32(20000) + little32(20000));
-  return bytes;
-}
-
-std::string huge_tga() {
-  std::string bytes = fixture_of("tga");
-  put(bytes, 12, little16(20000) + little16(20000));
-  return bytes;
-}
-
-std::string huge_gif() {
-  std::string bytes = fixture_of("gif");
-  put(bytes, 6, little16(20000) + little16(20000));
-  return bytes;
-}
-
 std::string huge_exr() {
   std::string bytes = fixture_of("exr");
   const size_t window = bytes.find(std::string("dataWindow\0box2i\0", 17));
   put(bytes, window + 17 + 4 + 8, little32(19999) + little32(19999));
-  return bytes;
-}
-
-std::string huge_dds() {
-  std::string bytes = fixture_of("dds");
-  put(bytes, 12, little32(20000) + little32(20000));
   return bytes;
 }
 
@@ -112,15 +95,15 @@ TEST(HugeHeaders, EveryFormatRefusesBeforeReserving) {
       {"jpeg", huge_jpeg()},
       {"webp", huge_webp()},
       {"tiff", huge_tiff()},
-      {"gif", huge_gif()},
+      {"gif", patched("gif", 6, little16(20000) + little16(20000))},
       {"exr", huge_exr()},
       {"qoi", "qoif" + test::big_endian32(20000) + test::big_endian32(20000) + std::string("\x04\x00", 2) +
                   std::string(7, '\0') + "\x01"},
-      {"bmp", huge_bmp()},
-      {"tga", huge_tga()},
+      {"bmp", patched("bmp", 18, little32(20000) + little32(20000))},
+      {"tga", patched("tga", 12, little16(20000) + little16(20000))},
       {"hdr", "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 20000 +X 20000\n" + std::string(64, '\0')},
       {"ico", huge_ico()},
-      {"dds", huge_dds()},
+      {"dds", patched("dds", 12, little32(20000) + little32(20000))},
       {"pnm", "P6\n20000 20000\n255\n" + std::string(64, '\0')},
       {"pnm", "P7\nWIDTH 4294967295\nHEIGHT 4294967295\nDEPTH 4\nMAXVAL 65535\nENDHDR\n"},
       {"farbfeld", "farbfeld" + test::big_endian32(20000) + test::big_endian32(20000)},

@@ -10,14 +10,23 @@
 
 namespace trevanquil::test {
 
-DecodedImage make_pattern(uint32_t width, uint32_t height, PixelLayout layout) {
+namespace {
+
+DecodedImage blank_image(uint32_t width, uint32_t height, PixelLayout layout) {
   DecodedImage image;
   image.width = width;
   image.height = height;
   image.layout = layout;
+  image.pixels.resize(static_cast<size_t>(width) * height * bytes_per_pixel(layout));
+  return image;
+}
+
+}  // namespace
+
+DecodedImage make_pattern(uint32_t width, uint32_t height, PixelLayout layout) {
+  DecodedImage image = blank_image(width, height, layout);
   const unsigned channels = channel_count(layout);
   const unsigned depth = bytes_per_channel(layout);
-  image.pixels.resize(static_cast<size_t>(width) * height * channels * depth);
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
       for (unsigned c = 0; c < channels; ++c) {
@@ -39,15 +48,13 @@ DecodedImage make_pattern(uint32_t width, uint32_t height, PixelLayout layout) {
 }
 
 DecodedImage make_gradient(uint32_t width, uint32_t height, PixelLayout layout) {
-  DecodedImage image;
-  image.width = width;
-  image.height = height;
-  image.layout = layout;
+  DecodedImage image = blank_image(width, height, layout);
   const unsigned channels = channel_count(layout);
+  uint8_t* out = image.pixels.data();
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
       const uint8_t values[3] = {static_cast<uint8_t>(60 + x * 120 / width), static_cast<uint8_t>(60 + y * 120 / height), 128};
-      for (unsigned c = 0; c < channels; ++c) image.pixels.push_back(values[c]);
+      for (unsigned c = 0; c < channels; ++c) *out++ = values[c];
     }
   }
   return image;
