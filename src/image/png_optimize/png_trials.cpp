@@ -18,6 +18,9 @@ constexpr std::string_view LOG_TARGET = "kestrix::image::png_optimize";
 // Keeps the trials that run at once within this much image memory.
 constexpr uint64_t TRIAL_MEMORY_BUDGET = uint64_t{3} << 30;
 
+// A runner-up within 1/FINALIST_MARGIN of the best quick size gets the final compression too.
+constexpr size_t FINALIST_MARGIN = 20;
+
 // Runs job(0) .. job(count - 1) on up to `threads` threads of its own and joins them;
 // the first exception of a job is rethrown after all have stopped.
 void run_parallel(size_t count, size_t threads, const std::function<void(size_t)>& job) {
@@ -74,18 +77,39 @@ TrialWinner run_trials(const std::vector<Image>& candidates, const TrialSettings
     sizes[trial] = zlib_compress(filtered.data(), filtered.size(), settings.ranking_level).size() +
                    colour_chunk_bytes(image);
   });
-  const size_t best = size_t(std::min_element(sizes.begin(), sizes.end()) - sizes.begin());
+  std::vector<size_t> order(trial_count);
+  for (size_t i = 0; i < trial_count; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sizes[a] < sizes[b]; });
   for (size_t trial = 0; trial < trial_count; ++trial) {
     const Header& h = candidates[trial / STRATEGIES].header;
     log_debug(LOG_TARGET, "    trial: colour type {}, bit depth {}, filter {}: {} bytes with colour chunks", h.colour_type,
               h.bit_depth, strategy_name(ALL_FILTER_STRATEGIES[trial % STRATEGIES]), sizes[trial]);
   }
 
+  // The quick ranking is not exact: the runner-up, when close, is compressed as well
+  // (in parallel) and the smaller result is kept.
+  std::vector<size_t> finalists = {order[0]};
+  if (trial_count > 1 && sizes[order[1]] <= sizes[order[0]] + sizes[order[0]] / FINALIST_MARGIN) {
+    finalists.push_back(order[1]);
+  }
+  std::vector<std::string> streams(finalists.size());
+  run_parallel(finalists.size(), threads, [&](size_t i) {
+    const size_t trial = finalists[i];
+    const std::vector<uint8_t> filtered =
+        filter_image(candidates[trial / STRATEGIES], ALL_FILTER_STRATEGIES[trial % STRATEGIES]);
+    streams[i] = zlib_compress(filtered.data(), filtered.size(), settings.final_level);
+  });
+  size_t chosen = 0;
+  for (size_t i = 1; i < finalists.size(); ++i) {
+    const auto total = [&](size_t k) {
+      return streams[k].size() + colour_chunk_bytes(candidates[finalists[k] / STRATEGIES]);
+    };
+    if (total(i) < total(chosen)) chosen = i;
+  }
   TrialWinner winner;
-  winner.candidate = best / STRATEGIES;
-  winner.strategy = ALL_FILTER_STRATEGIES[best % STRATEGIES];
-  const std::vector<uint8_t> filtered = filter_image(candidates[winner.candidate], winner.strategy);
-  winner.image_stream = zlib_compress(filtered.data(), filtered.size(), settings.final_level);
+  winner.candidate = finalists[chosen] / STRATEGIES;
+  winner.strategy = ALL_FILTER_STRATEGIES[finalists[chosen] % STRATEGIES];
+  winner.image_stream = std::move(streams[chosen]);
   return winner;
 }
 

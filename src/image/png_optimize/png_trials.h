@@ -1,6 +1,7 @@
 #pragma once
 // Choosing the form and filter strategy: every candidate form under every strategy is
-// compressed quickly on a pool of threads, and the best is compressed at the final level.
+// compressed quickly on a pool of threads, and the best (with a close runner-up) is
+// compressed at the final level.
 
 #include <string>
 #include <vector>
