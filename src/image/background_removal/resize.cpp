@@ -8,6 +8,14 @@
 namespace trevanquil {
 namespace {
 
+// The filter loops widen bytes to 32 bits, which the baseline x86-64 instruction set does
+// poorly; an AVX2 copy is picked at load time where the processor has it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VECTOR_CLONES
+#endif
+
 // Coefficients carry 22 fraction bits: 255 times their sum still fits in 32 bits.
 constexpr int PRECISION_BITS = 22;
 constexpr int32_t ROUNDING = 1 << (PRECISION_BITS - 1);
@@ -67,7 +75,7 @@ inline uint8_t to_byte(int32_t sum) {
 // past its end; a fixed trip count lets the compiler unroll and vectorise the channels.
 template <unsigned CHANNELS>
   requires(CHANNELS == 1 || CHANNELS == 4)
-void filter_row(const uint8_t* __restrict row, const AxisWeights& axis, uint32_t target_width,
+VECTOR_CLONES void filter_row(const uint8_t* __restrict row, const AxisWeights& axis, uint32_t target_width,
                 uint8_t* __restrict target) {
   const uint32_t taps = axis.taps;
   const int32_t* __restrict all_coefficients = axis.coefficients.data();
@@ -99,16 +107,25 @@ void filter_row(const uint8_t* __restrict row, const AxisWeights& axis, uint32_t
 
 // Output row `y` of the column pass: a weighted sum of whole source rows, read in order.
 // `rows[k]` is the k-th source row the output row takes.
-void filter_column_row(const uint8_t* const* rows, size_t row_bytes, const AxisWeights& axis, uint32_t y,
-                       int32_t* __restrict sums, uint8_t* __restrict target) {
+VECTOR_CLONES void filter_column_row(const uint8_t* const* rows, size_t row_bytes, const AxisWeights& axis,
+                                     uint32_t y, int32_t* __restrict sums, uint8_t* __restrict target) {
+  // Blocks of a fixed size vectorise without a scalar remainder loop; the tail is short.
+  constexpr size_t BLOCK = 32;
+  const size_t blocked = row_bytes - row_bytes % BLOCK;
   std::fill(sums, sums + row_bytes, 0);
   const int32_t* coefficients = &axis.coefficients[static_cast<size_t>(y) * axis.taps];
   for (uint32_t k = 0; k < axis.count[y]; ++k) {
     const uint8_t* __restrict row = rows[k];
     const int32_t weight = coefficients[k];
-    for (size_t i = 0; i < row_bytes; ++i) sums[i] += row[i] * weight;
+    for (size_t b = 0; b < blocked; b += BLOCK) {
+      for (size_t i = b; i < b + BLOCK; ++i) sums[i] += row[i] * weight;
+    }
+    for (size_t i = blocked; i < row_bytes; ++i) sums[i] += row[i] * weight;
   }
-  for (size_t i = 0; i < row_bytes; ++i) target[i] = to_byte(sums[i]);
+  for (size_t b = 0; b < blocked; b += BLOCK) {
+    for (size_t i = b; i < b + BLOCK; ++i) target[i] = to_byte(sums[i]);
+  }
+  for (size_t i = blocked; i < row_bytes; ++i) target[i] = to_byte(sums[i]);
 }
 
 // Resizes rows handed over one at a time by `read_row(y, buffer)`, which writes `width`
