@@ -98,3 +98,19 @@ TEST(BackgroundResizeLayouts, FilterResultsStayBitExact) {
     EXPECT_EQ(fnv1a(*grey), c.grey);
   }
 }
+
+TEST(BackgroundResizeLayouts, MaskResizedRowByRowEqualsTheFullPlaneStep) {
+  std::vector<uint8_t> mask(static_cast<size_t>(16) * 12);
+  for (size_t i = 0; i < mask.size(); ++i) mask[i] = noise(static_cast<uint32_t>(i), 3, 1);
+  for (const Size size : {Size{37, 23}, Size{16, 12}, Size{5, 30}, Size{1, 1}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    const DecodedImage source = make_image(size.width, size.height, PixelLayout::Rgb8, noise);
+    auto full = resize_grey_plane(mask, 16, 12, size.width, size.height);
+    auto streamed = apply_resized_mask(source, mask, 16, 12);
+    ASSERT_TRUE(full.ok());
+    ASSERT_TRUE(streamed.ok());
+    EXPECT_EQ(streamed->pixels, apply_alpha_mask(source, *full).pixels);
+  }
+  const DecodedImage source = make_image(4, 4, PixelLayout::Rgb8, noise);
+  EXPECT_EQ(apply_resized_mask(source, mask, 16, 13).message(), "Mask plane is smaller than its size");
+}

@@ -132,9 +132,10 @@ VECTOR_CLONES void filter_column_row(const uint8_t* const* rows, size_t row_byte
 // pixels of CHANNELS bytes. The row pass runs first into 8-bit rows, then the column
 // pass; an axis whose size does not change is not filtered. Only the rows the column
 // pass still needs are kept (a ring of `taps` rows), not a whole intermediate image.
-template <unsigned CHANNELS, class ReadRow>
-std::vector<uint8_t> resize_rows(ReadRow read_row, uint32_t width, uint32_t height, uint32_t target_width,
-                                 uint32_t target_height) {
+// Output rows go to `row_target(y)` and `row_done(y)` is called once row y is complete.
+template <unsigned CHANNELS, class ReadRow, class RowTarget, class RowDone>
+void resize_rows(ReadRow read_row, uint32_t width, uint32_t height, uint32_t target_width, uint32_t target_height,
+                 RowTarget row_target, RowDone row_done) {
   const size_t target_row_bytes = static_cast<size_t>(target_width) * CHANNELS;
   const bool filter_width = target_width != width;
   const AxisWeights row_axis = filter_width ? compute_weights(width, target_width) : AxisWeights{};
@@ -146,10 +147,12 @@ std::vector<uint8_t> resize_rows(ReadRow read_row, uint32_t width, uint32_t heig
     filter_row<CHANNELS>(line.data(), row_axis, target_width, target);
   };
 
-  std::vector<uint8_t> out(target_row_bytes * target_height);
   if (target_height == height) {
-    for (uint32_t y = 0; y < height; ++y) make_row(y, &out[target_row_bytes * y]);
-    return out;
+    for (uint32_t y = 0; y < height; ++y) {
+      make_row(y, row_target(y));
+      row_done(y);
+    }
+    return;
   }
   const AxisWeights axis = compute_weights(height, target_height);
   std::vector<uint8_t> ring(target_row_bytes * axis.taps);
@@ -163,8 +166,19 @@ std::vector<uint8_t> resize_rows(ReadRow read_row, uint32_t width, uint32_t heig
     made = std::max(made, first);
     for (; made < end; ++made) make_row(made, &ring[target_row_bytes * (made % axis.taps)]);
     for (uint32_t k = 0; k < axis.count[y]; ++k) window[k] = &ring[target_row_bytes * ((first + k) % axis.taps)];
-    filter_column_row(window.data(), target_row_bytes, axis, y, sums.data(), &out[target_row_bytes * y]);
+    filter_column_row(window.data(), target_row_bytes, axis, y, sums.data(), row_target(y));
+    row_done(y);
   }
+}
+
+template <unsigned CHANNELS, class ReadRow>
+std::vector<uint8_t> resize_rows(ReadRow read_row, uint32_t width, uint32_t height, uint32_t target_width,
+                                 uint32_t target_height) {
+  const size_t target_row_bytes = static_cast<size_t>(target_width) * CHANNELS;
+  std::vector<uint8_t> out(target_row_bytes * target_height);
+  resize_rows<CHANNELS>(
+      read_row, width, height, target_width, target_height, [&](uint32_t y) { return &out[target_row_bytes * y]; },
+      [](uint32_t) {});
   return out;
 }
 
@@ -227,6 +241,19 @@ Result<std::vector<uint8_t>> resize_grey_plane(const std::vector<uint8_t>& plane
   if (plane.size() < static_cast<size_t>(width) * height) return make_error("Mask plane is smaller than its size");
   auto read_row = [&](uint32_t y, uint8_t* out) { std::memcpy(out, &plane[static_cast<size_t>(width) * y], width); };
   return resize_rows<1>(read_row, width, height, target_width, target_height);
+}
+
+Status resize_grey_plane_rows(const std::vector<uint8_t>& plane, uint32_t width, uint32_t height,
+                              uint32_t target_width, uint32_t target_height,
+                              const std::function<void(uint32_t y, const uint8_t* row)>& take_row) {
+  if (auto sizes = check_sizes(width, height, target_width, target_height); !sizes) return sizes;
+  if (plane.size() < static_cast<size_t>(width) * height) return make_error("Mask plane is smaller than its size");
+  auto read_row = [&](uint32_t y, uint8_t* out) { std::memcpy(out, &plane[static_cast<size_t>(width) * y], width); };
+  std::vector<uint8_t> row(target_width);
+  resize_rows<1>(
+      read_row, width, height, target_width, target_height, [&](uint32_t) { return row.data(); },
+      [&](uint32_t y) { take_row(y, row.data()); });
+  return {};
 }
 
 }  // namespace trevanquil
