@@ -33,9 +33,8 @@ void BM_PreAndPostProcessing(benchmark::State& state) {
     auto tensor = make_input_tensor(*resized);
     benchmark::DoNotOptimize(tensor.data());
     auto mask = normalise_mask(plane.data(), plane.size());
-    auto back = resize_grey_plane(*mask, MODEL_INPUT_SIDE, MODEL_INPUT_SIDE, image.width, image.height);
-    auto result = apply_alpha_mask(image, *back);
-    benchmark::DoNotOptimize(result.pixels.data());
+    auto result = apply_resized_mask(image, *mask, MODEL_INPUT_SIDE, MODEL_INPUT_SIDE);
+    benchmark::DoNotOptimize(result->pixels.data());
   }
 }
 BENCHMARK(BM_PreAndPostProcessing)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -91,28 +91,47 @@ uint8_t from_float(float value) {
   return static_cast<uint8_t>(value * 255.0f + 0.5f);
 }
 
-template <class Sample, class ToByte>
-void widen_to_rgba8(const DecodedImage& image, uint8_t* out, ToByte to_byte) {
-  const unsigned channels = channel_count(image.layout);
-  const size_t count = static_cast<size_t>(image.width) * image.height;
-  const auto* in = reinterpret_cast<const uint8_t*>(image.pixels.data());
-  for (size_t i = 0; i < count; ++i) {
-    Sample s[4];
-    std::memcpy(s, in + i * channels * sizeof(Sample), channels * sizeof(Sample));
+// One row of `width` samples widened to RGBA; CHANNELS is fixed so the loop has no branches.
+template <unsigned CHANNELS, class Sample, class ToByte>
+void widen_row(const uint8_t* in, size_t width, uint8_t* __restrict out, ToByte to_byte) {
+  for (size_t i = 0; i < width; ++i) {
+    Sample s[CHANNELS];
+    std::memcpy(s, in + i * CHANNELS * sizeof(Sample), sizeof(s));
     uint8_t* px = out + i * 4;
-    if (channels <= 2) {
+    if constexpr (CHANNELS <= 2) {
       px[0] = px[1] = px[2] = to_byte(s[0]);
-      px[3] = channels == 2 ? to_byte(s[1]) : 255;
+      px[3] = CHANNELS == 2 ? to_byte(s[CHANNELS - 1]) : 255;
     } else {
       px[0] = to_byte(s[0]);
       px[1] = to_byte(s[1]);
       px[2] = to_byte(s[2]);
-      px[3] = channels == 4 ? to_byte(s[3]) : 255;
+      px[3] = CHANNELS == 4 ? to_byte(s[CHANNELS - 1]) : 255;
     }
   }
 }
 
+template <class Sample, class ToByte>
+void widen_row_any(unsigned channels, const uint8_t* in, size_t width, uint8_t* out, ToByte to_byte) {
+  switch (channels) {
+    case 1: widen_row<1, Sample>(in, width, out, to_byte); break;
+    case 2: widen_row<2, Sample>(in, width, out, to_byte); break;
+    case 3: widen_row<3, Sample>(in, width, out, to_byte); break;
+    default: widen_row<4, Sample>(in, width, out, to_byte); break;
+  }
+}
+
 }  // namespace
+
+void row_to_rgba8(const DecodedImage& image, uint32_t y, uint8_t* out) {
+  const size_t row_bytes = static_cast<size_t>(image.width) * bytes_per_pixel(image.layout);
+  const uint8_t* in = image.pixels.data() + row_bytes * y;
+  const unsigned channels = channel_count(image.layout);
+  switch (bytes_per_channel(image.layout)) {
+    case 1: widen_row_any<uint8_t>(channels, in, image.width, out, [](uint8_t v) { return v; }); break;
+    case 2: widen_row_any<uint16_t>(channels, in, image.width, out, from16); break;
+    default: widen_row_any<float>(channels, in, image.width, out, from_float); break;
+  }
+}
 
 DecodedImage to_rgba8(const DecodedImage& image) {
   if (image.layout == PixelLayout::Rgba8) return image;
@@ -121,11 +140,8 @@ DecodedImage to_rgba8(const DecodedImage& image) {
   out.height = image.height;
   out.layout = PixelLayout::Rgba8;
   out.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
-  switch (bytes_per_channel(image.layout)) {
-    case 1: widen_to_rgba8<uint8_t>(image, out.pixels.data(), [](uint8_t v) { return v; }); break;
-    case 2: widen_to_rgba8<uint16_t>(image, out.pixels.data(), from16); break;
-    default: widen_to_rgba8<float>(image, out.pixels.data(), from_float); break;
-  }
+  const size_t out_row = static_cast<size_t>(image.width) * 4;
+  for (uint32_t y = 0; y < image.height; ++y) row_to_rgba8(image, y, out.pixels.data() + out_row * y);
   return out;
 }
 

@@ -61,4 +61,8 @@ Result<DecodedImage> allocate_image(uint32_t width, uint32_t height, PixelLayout
 // rounded (no tone mapping). An Rgba8 image is copied unchanged.
 DecodedImage to_rgba8(const DecodedImage& image);
 
+// Row `y` of the image converted as to_rgba8 does, written to `out` (width * 4 bytes), so
+// large images can be converted a row at a time without a full-size copy.
+void row_to_rgba8(const DecodedImage& image, uint32_t y, uint8_t* out);
+
 }  // namespace trevanquil

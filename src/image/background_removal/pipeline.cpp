@@ -1,5 +1,7 @@
 #include "image/background_removal/pipeline.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -12,16 +14,24 @@ constexpr size_t PLANE_SIZE = static_cast<size_t>(MODEL_INPUT_SIDE) * MODEL_INPU
 
 }  // namespace
 
-// Scaled to 0..1, then normalised with mean 0.5 and deviation 1.0, as two steps.
+// Scaled to 0..1, then normalised with mean 0.5 and deviation 1.0, as two steps. A byte
+// has only 256 values, so each one is computed once with exactly those steps.
 std::vector<float> make_input_tensor(const std::vector<uint8_t>& rgba) {
+  static const auto VALUES = [] {
+    std::array<float, 256> table{};
+    for (unsigned v = 0; v < 256; ++v) table[v] = (static_cast<float>(v) / 255.0f - 0.5f) / 1.0f;
+    return table;
+  }();
   std::vector<float> tensor(3 * PLANE_SIZE);
-  float* red = tensor.data();
-  float* green = red + PLANE_SIZE;
-  float* blue = green + PLANE_SIZE;
-  for (size_t i = 0; i < PLANE_SIZE; ++i) {
-    red[i] = (rgba[i * 4] / 255.0f - 0.5f) / 1.0f;
-    green[i] = (rgba[i * 4 + 1] / 255.0f - 0.5f) / 1.0f;
-    blue[i] = (rgba[i * 4 + 2] / 255.0f - 0.5f) / 1.0f;
+  float* __restrict red = tensor.data();
+  float* __restrict green = red + PLANE_SIZE;
+  float* __restrict blue = green + PLANE_SIZE;
+  const uint8_t* __restrict pixels = rgba.data();
+  const size_t count = std::min(PLANE_SIZE, rgba.size() / 4);
+  for (size_t i = 0; i < count; ++i) {
+    red[i] = VALUES[pixels[i * 4]];
+    green[i] = VALUES[pixels[i * 4 + 1]];
+    blue[i] = VALUES[pixels[i * 4 + 2]];
   }
   return tensor;
 }
@@ -63,9 +73,46 @@ Result<std::vector<uint8_t>> normalise_mask(const float* plane, size_t count) {
   return mask;
 }
 
+namespace {
+
+DecodedImage rgba8_of_size(const DecodedImage& source) {
+  DecodedImage result;
+  result.width = source.width;
+  result.height = source.height;
+  result.layout = PixelLayout::Rgba8;
+  result.pixels.resize(static_cast<size_t>(source.width) * source.height * 4);
+  return result;
+}
+
+// Row y of `result`: the source's colours with `count` alpha values from `alpha`.
+void fill_masked_row(const DecodedImage& source, uint32_t y, const uint8_t* __restrict alpha, size_t count,
+                     DecodedImage& result) {
+  uint8_t* __restrict row = result.pixels.data() + static_cast<size_t>(source.width) * 4 * y;
+  row_to_rgba8(source, y, row);
+  for (size_t i = 0; i < count; ++i) row[i * 4 + 3] = alpha[i];
+}
+
+}  // namespace
+
 DecodedImage apply_alpha_mask(const DecodedImage& source, const std::vector<uint8_t>& mask) {
-  DecodedImage result = to_rgba8(source);
-  for (size_t i = 0; i < mask.size() && i * 4 + 3 < result.pixels.size(); ++i) result.pixels[i * 4 + 3] = mask[i];
+  DecodedImage result = rgba8_of_size(source);
+  const size_t width = source.width;
+  for (uint32_t y = 0; y < source.height; ++y) {
+    const size_t start = width * y;
+    const size_t count = mask.size() > start ? std::min(width, mask.size() - start) : 0;
+    fill_masked_row(source, y, mask.data() + std::min(start, mask.size()), count, result);
+  }
+  return result;
+}
+
+Result<DecodedImage> apply_resized_mask(const DecodedImage& source, const std::vector<uint8_t>& mask,
+                                        uint32_t mask_width, uint32_t mask_height) {
+  DecodedImage result = rgba8_of_size(source);
+  auto resized = resize_grey_plane_rows(mask, mask_width, mask_height, source.width, source.height,
+                                        [&](uint32_t y, const uint8_t* row) {
+                                          fill_masked_row(source, y, row, source.width, result);
+                                        });
+  if (!resized) return std::move(resized).error();
   return result;
 }
 
@@ -89,11 +136,7 @@ Result<DecodedImage> remove_background_with_model(OnnxSession& session, const De
   if (!ran) return std::move(ran).error();
   tensor = {};
 
-  auto mask = resize_grey_plane(model_mask, MODEL_INPUT_SIDE, MODEL_INPUT_SIDE, image.width, image.height);
-  if (!mask) return std::move(mask).error();
-  const uint64_t pixel_count = static_cast<uint64_t>(image.width) * image.height;
-  if (mask->size() < pixel_count) return make_error("Somehow image was resized to incorrect size");
-  return apply_alpha_mask(image, *mask);
+  return apply_resized_mask(image, model_mask, MODEL_INPUT_SIDE, MODEL_INPUT_SIDE);
 }
 
 }  // namespace trevanquil

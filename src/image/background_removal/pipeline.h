@@ -29,4 +29,9 @@ Result<std::vector<uint8_t>> normalise_mask(const float* plane, size_t count);
 // of the same size; the source's own alpha is not used.
 DecodedImage apply_alpha_mask(const DecodedImage& source, const std::vector<uint8_t>& mask);
 
+// apply_alpha_mask with the mask (mask_width x mask_height) resized to the source's size on
+// the way, row by row, without a full-size mask.
+Result<DecodedImage> apply_resized_mask(const DecodedImage& source, const std::vector<uint8_t>& mask,
+                                        uint32_t mask_width, uint32_t mask_height);
+
 }  // namespace trevanquil

@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace trevanquil {
 namespace {
+
+// The filter loops widen bytes to 32 bits, which the baseline x86-64 instruction set does
+// poorly; an AVX2 copy is picked at load time where the processor has it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define VECTOR_CLONES
+#endif
 
 // Coefficients carry 22 fraction bits: 255 times their sum still fits in 32 bits.
 constexpr int PRECISION_BITS = 22;
@@ -61,56 +70,116 @@ inline uint8_t to_byte(int32_t sum) {
   return static_cast<uint8_t>(std::clamp(value, 0, 255));
 }
 
-// Filters along rows: every row of `height` pixels goes from source_width to target_width.
+// One row from source_width to target_width. Every output pixel takes exactly `taps`
+// source pixels (unused coefficients are 0), so `row` must be readable for `taps` pixels
+// past its end; a fixed trip count lets the compiler unroll and vectorise the channels.
 template <unsigned CHANNELS>
-std::vector<uint8_t> filter_rows(const std::vector<uint8_t>& source, uint32_t source_width, uint32_t height,
-                                 uint32_t target_width) {
-  const AxisWeights axis = compute_weights(source_width, target_width);
-  std::vector<uint8_t> out(static_cast<size_t>(target_width) * height * CHANNELS);
-  for (uint32_t y = 0; y < height; ++y) {
-    const uint8_t* row = &source[static_cast<size_t>(y) * source_width * CHANNELS];
-    uint8_t* target = &out[static_cast<size_t>(y) * target_width * CHANNELS];
-    for (uint32_t x = 0; x < target_width; ++x) {
-      const int32_t* coefficients = &axis.coefficients[static_cast<size_t>(x) * axis.taps];
-      const uint8_t* pixel = row + static_cast<size_t>(axis.first[x]) * CHANNELS;
-      int32_t sums[CHANNELS] = {};
-      for (uint32_t k = 0; k < axis.count[x]; ++k) {
-        for (unsigned c = 0; c < CHANNELS; ++c) sums[c] += pixel[k * CHANNELS + c] * coefficients[k];
-      }
-      for (unsigned c = 0; c < CHANNELS; ++c) target[x * CHANNELS + c] = to_byte(sums[c]);
-    }
-  }
-  return out;
-}
-
-// Filters along columns, a whole row at a time so memory is read in order.
-template <unsigned CHANNELS>
-std::vector<uint8_t> filter_columns(const std::vector<uint8_t>& source, uint32_t width, uint32_t source_height,
-                                    uint32_t target_height) {
-  const AxisWeights axis = compute_weights(source_height, target_height);
-  const size_t row_bytes = static_cast<size_t>(width) * CHANNELS;
-  std::vector<uint8_t> out(row_bytes * target_height);
-  std::vector<int32_t> sums(row_bytes);
-  for (uint32_t y = 0; y < target_height; ++y) {
-    std::fill(sums.begin(), sums.end(), 0);
-    const int32_t* coefficients = &axis.coefficients[static_cast<size_t>(y) * axis.taps];
-    for (uint32_t k = 0; k < axis.count[y]; ++k) {
-      const uint8_t* row = &source[(static_cast<size_t>(axis.first[y]) + k) * row_bytes];
+  requires(CHANNELS == 1 || CHANNELS == 4)
+VECTOR_CLONES void filter_row(const uint8_t* __restrict row, const AxisWeights& axis, uint32_t target_width,
+                uint8_t* __restrict target) {
+  const uint32_t taps = axis.taps;
+  const int32_t* __restrict all_coefficients = axis.coefficients.data();
+  const uint32_t* __restrict first = axis.first.data();
+  for (uint32_t x = 0; x < target_width; ++x) {
+    const int32_t* __restrict coefficients = all_coefficients + static_cast<size_t>(x) * taps;
+    const uint8_t* __restrict pixel = row + static_cast<size_t>(first[x]) * CHANNELS;
+    // Separate accumulators stay in registers (an array here was kept in memory).
+    int32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    for (uint32_t k = 0; k < taps; ++k) {
       const int32_t weight = coefficients[k];
-      for (size_t i = 0; i < row_bytes; ++i) sums[i] += row[i] * weight;
+      const uint8_t* __restrict p = pixel + k * CHANNELS;
+      s0 += p[0] * weight;
+      if constexpr (CHANNELS == 4) {
+        s1 += p[1] * weight;
+        s2 += p[2] * weight;
+        s3 += p[3] * weight;
+      }
     }
-    uint8_t* target = &out[static_cast<size_t>(y) * row_bytes];
-    for (size_t i = 0; i < row_bytes; ++i) target[i] = to_byte(sums[i]);
+    uint8_t* __restrict out = target + static_cast<size_t>(x) * CHANNELS;
+    out[0] = to_byte(s0);
+    if constexpr (CHANNELS == 4) {
+      out[1] = to_byte(s1);
+      out[2] = to_byte(s2);
+      out[3] = to_byte(s3);
+    }
   }
-  return out;
 }
 
-template <unsigned CHANNELS>
-std::vector<uint8_t> resize_channels(std::vector<uint8_t> pixels, uint32_t width, uint32_t height,
-                                     uint32_t target_width, uint32_t target_height) {
-  if (target_width != width) pixels = filter_rows<CHANNELS>(pixels, width, height, target_width);
-  if (target_height != height) pixels = filter_columns<CHANNELS>(pixels, target_width, height, target_height);
-  return pixels;
+// Output row `y` of the column pass: a weighted sum of whole source rows, read in order.
+// `rows[k]` is the k-th source row the output row takes.
+VECTOR_CLONES void filter_column_row(const uint8_t* const* rows, size_t row_bytes, const AxisWeights& axis,
+                                     uint32_t y, int32_t* __restrict sums, uint8_t* __restrict target) {
+  // Blocks of a fixed size vectorise without a scalar remainder loop; the tail is short.
+  constexpr size_t BLOCK = 32;
+  const size_t blocked = row_bytes - row_bytes % BLOCK;
+  std::fill(sums, sums + row_bytes, 0);
+  const int32_t* coefficients = &axis.coefficients[static_cast<size_t>(y) * axis.taps];
+  for (uint32_t k = 0; k < axis.count[y]; ++k) {
+    const uint8_t* __restrict row = rows[k];
+    const int32_t weight = coefficients[k];
+    for (size_t b = 0; b < blocked; b += BLOCK) {
+      for (size_t i = b; i < b + BLOCK; ++i) sums[i] += row[i] * weight;
+    }
+    for (size_t i = blocked; i < row_bytes; ++i) sums[i] += row[i] * weight;
+  }
+  for (size_t b = 0; b < blocked; b += BLOCK) {
+    for (size_t i = b; i < b + BLOCK; ++i) target[i] = to_byte(sums[i]);
+  }
+  for (size_t i = blocked; i < row_bytes; ++i) target[i] = to_byte(sums[i]);
+}
+
+// Resizes rows handed over one at a time by `read_row(y, buffer)`, which writes `width`
+// pixels of CHANNELS bytes. The row pass runs first into 8-bit rows, then the column
+// pass; an axis whose size does not change is not filtered. Only the rows the column
+// pass still needs are kept (a ring of `taps` rows), not a whole intermediate image.
+// Output rows go to `row_target(y)` and `row_done(y)` is called once row y is complete.
+template <unsigned CHANNELS, class ReadRow, class RowTarget, class RowDone>
+void resize_rows(ReadRow read_row, uint32_t width, uint32_t height, uint32_t target_width, uint32_t target_height,
+                 RowTarget row_target, RowDone row_done) {
+  const size_t target_row_bytes = static_cast<size_t>(target_width) * CHANNELS;
+  const bool filter_width = target_width != width;
+  const AxisWeights row_axis = filter_width ? compute_weights(width, target_width) : AxisWeights{};
+  std::vector<uint8_t> line(filter_width ? (static_cast<size_t>(width) + row_axis.taps) * CHANNELS : 0, 0);
+  // Row `y` of the row pass, written to `target`.
+  auto make_row = [&](uint32_t y, uint8_t* target) {
+    if (!filter_width) return read_row(y, target);
+    read_row(y, line.data());
+    filter_row<CHANNELS>(line.data(), row_axis, target_width, target);
+  };
+
+  if (target_height == height) {
+    for (uint32_t y = 0; y < height; ++y) {
+      make_row(y, row_target(y));
+      row_done(y);
+    }
+    return;
+  }
+  const AxisWeights axis = compute_weights(height, target_height);
+  std::vector<uint8_t> ring(target_row_bytes * axis.taps);
+  std::vector<const uint8_t*> window(axis.taps);
+  std::vector<int32_t> sums(target_row_bytes);
+  uint32_t made = 0;  // rows of the row pass made so far
+  for (uint32_t y = 0; y < target_height; ++y) {
+    const uint32_t first = axis.first[y];
+    const uint32_t end = first + axis.count[y];
+    // `first` never decreases, so rows before it are no longer needed.
+    made = std::max(made, first);
+    for (; made < end; ++made) make_row(made, &ring[target_row_bytes * (made % axis.taps)]);
+    for (uint32_t k = 0; k < axis.count[y]; ++k) window[k] = &ring[target_row_bytes * ((first + k) % axis.taps)];
+    filter_column_row(window.data(), target_row_bytes, axis, y, sums.data(), row_target(y));
+    row_done(y);
+  }
+}
+
+template <unsigned CHANNELS, class ReadRow>
+std::vector<uint8_t> resize_rows(ReadRow read_row, uint32_t width, uint32_t height, uint32_t target_width,
+                                 uint32_t target_height) {
+  const size_t target_row_bytes = static_cast<size_t>(target_width) * CHANNELS;
+  std::vector<uint8_t> out(target_row_bytes * target_height);
+  resize_rows<CHANNELS>(
+      read_row, width, height, target_width, target_height, [&](uint32_t y) { return &out[target_row_bytes * y]; },
+      [](uint32_t) {});
+  return out;
 }
 
 Status check_sizes(uint32_t width, uint32_t height, uint32_t target_width, uint32_t target_height) {
@@ -121,17 +190,21 @@ Status check_sizes(uint32_t width, uint32_t height, uint32_t target_width, uint3
   return {};
 }
 
-}  // namespace
-
-void premultiply_alpha(std::vector<uint8_t>& rgba) {
-  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-    const uint32_t alpha = rgba[i + 3];
+// c * a / 255 rounded, for `count` RGBA pixels in place.
+void premultiply_pixels(uint8_t* rgba, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    uint8_t* px = rgba + i * 4;
+    const uint32_t alpha = px[3];
     for (size_t c = 0; c < 3; ++c) {
-      const uint32_t t = rgba[i + c] * alpha + 128;
-      rgba[i + c] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
+      const uint32_t t = px[c] * alpha + 128;
+      px[c] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
     }
   }
 }
+
+}  // namespace
+
+void premultiply_alpha(std::vector<uint8_t>& rgba) { premultiply_pixels(rgba.data(), rgba.size() / 4); }
 
 void divide_alpha(std::vector<uint8_t>& rgba) {
   static const auto RECIPROCALS = [] {
@@ -148,12 +221,16 @@ void divide_alpha(std::vector<uint8_t>& rgba) {
 Result<std::vector<uint8_t>> resize_image(const DecodedImage& image, uint32_t target_width, uint32_t target_height) {
   if (image.width == 0) return make_error("Incorrect image width");
   if (image.height == 0) return make_error("Incorrect image height");
-  DecodedImage rgba = to_rgba8(image);
-  premultiply_alpha(rgba.pixels);
   if (auto sizes = check_sizes(image.width, image.height, target_width, target_height); !sizes) {
     return std::move(sizes).error();
   }
-  auto resized = resize_channels<4>(std::move(rgba.pixels), image.width, image.height, target_width, target_height);
+  // Without an alpha channel every alpha is 255, where premultiplying changes nothing.
+  const bool premultiply = has_alpha(image.layout);
+  auto read_row = [&](uint32_t y, uint8_t* out) {
+    row_to_rgba8(image, y, out);
+    if (premultiply) premultiply_pixels(out, image.width);
+  };
+  auto resized = resize_rows<4>(read_row, image.width, image.height, target_width, target_height);
   divide_alpha(resized);
   return resized;
 }
@@ -161,7 +238,22 @@ Result<std::vector<uint8_t>> resize_image(const DecodedImage& image, uint32_t ta
 Result<std::vector<uint8_t>> resize_grey_plane(const std::vector<uint8_t>& plane, uint32_t width, uint32_t height,
                                                uint32_t target_width, uint32_t target_height) {
   if (auto sizes = check_sizes(width, height, target_width, target_height); !sizes) return std::move(sizes).error();
-  return resize_channels<1>(plane, width, height, target_width, target_height);
+  if (plane.size() < static_cast<size_t>(width) * height) return make_error("Mask plane is smaller than its size");
+  auto read_row = [&](uint32_t y, uint8_t* out) { std::memcpy(out, &plane[static_cast<size_t>(width) * y], width); };
+  return resize_rows<1>(read_row, width, height, target_width, target_height);
+}
+
+Status resize_grey_plane_rows(const std::vector<uint8_t>& plane, uint32_t width, uint32_t height,
+                              uint32_t target_width, uint32_t target_height,
+                              const std::function<void(uint32_t y, const uint8_t* row)>& take_row) {
+  if (auto sizes = check_sizes(width, height, target_width, target_height); !sizes) return sizes;
+  if (plane.size() < static_cast<size_t>(width) * height) return make_error("Mask plane is smaller than its size");
+  auto read_row = [&](uint32_t y, uint8_t* out) { std::memcpy(out, &plane[static_cast<size_t>(width) * y], width); };
+  std::vector<uint8_t> row(target_width);
+  resize_rows<1>(
+      read_row, width, height, target_width, target_height, [&](uint32_t) { return row.data(); },
+      [&](uint32_t y) { take_row(y, row.data()); });
+  return {};
 }
 
 }  // namespace trevanquil
