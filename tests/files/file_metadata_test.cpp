@@ -3,7 +3,7 @@
 #include "../definitions/definition_pack.h"
 #include "command_calls.h"
 #include "functions/tool/tool_registry.h"
-#include "support/log_capture.h"
+#include "support/test_programs.h"
 #include "support/test_support.h"
 
 using namespace trevanquil;
