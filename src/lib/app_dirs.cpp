@@ -4,6 +4,7 @@
 
 #include "lib/app_status.h"
 #include "lib/file_io.h"
+#include "lib/path_status.h"
 #include "log/log.h"
 #include "platform/platform.h"
 
@@ -12,11 +13,6 @@ namespace {
 
 constexpr std::string_view LOG_TARGET = "kestrix::utils::dirs";
 constexpr const char* PRODUCT_FOLDER = "Trevanquil";
-
-bool metadata_readable(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0;
-}
 
 Result<std::string> versioned_dir(const char* kind) {
   auto app_data = get_app_data_dir();

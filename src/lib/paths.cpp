@@ -12,21 +12,12 @@
 
 #include "lib/os_error.h"
 #include "lib/replace_all.h"
+#include "lib/path_status.h"
 #include "lib/utf8.h"
 #include "platform/platform.h"
 
 namespace trevanquil {
 namespace {
-
-bool is_directory(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool exists(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0;
-}
 
 // Like `mkdir -p`: a folder that already stands is fine.
 Status create_dir_all(const std::string& path) {
@@ -41,7 +32,7 @@ Status create_dir_all(const std::string& path) {
       error = errno;
     }
   }
-  if (is_directory(path)) return {};
+  if (is_directory_path(path)) return {};
   return os_error(error);
 }
 
@@ -116,7 +107,7 @@ std::string make_unused_path(std::string_view path, std::optional<std::string_vi
   const SplitPath split = split_path(path);
   const std::string ext = extension ? std::string(*extension) : split.ext;
   std::string candidate = join_path(split.dir, name_with_extension(split.stem, ext));
-  for (uint64_t n = 1; exists(candidate); ++n) {
+  for (uint64_t n = 1; metadata_readable(candidate); ++n) {
     candidate = join_path(split.dir, name_with_extension(split.stem + "-" + std::to_string(n), ext));
   }
   return candidate;
@@ -125,7 +116,7 @@ std::string make_unused_path(std::string_view path, std::optional<std::string_vi
 std::vector<std::string> list_sub_dir_names(std::string_view folder) {
   std::vector<std::string> names;
   const std::string folder_text(folder);
-  if (!is_directory(folder_text)) return names;
+  if (!is_directory_path(folder_text)) return names;
   std::unique_ptr<DIR, DirCloser> dir(::opendir(folder_text.c_str()));
   if (!dir) return names;
   while (const dirent* entry = ::readdir(dir.get())) {
@@ -133,7 +124,7 @@ std::vector<std::string> list_sub_dir_names(std::string_view folder) {
     if (name == "." || name == "..") continue;
     // A name that is not valid UTF-8 could not be handed on as text unchanged.
     if (!is_valid_utf8(name)) continue;
-    if (is_directory(join_path(folder_text, name))) names.emplace_back(name);
+    if (is_directory_path(join_path(folder_text, name))) names.emplace_back(name);
   }
   return names;
 }
