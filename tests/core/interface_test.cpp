@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -139,22 +141,26 @@ TEST(InvokeHandler, DispatchesOnlyTheThreeNamesAndChecksArguments) {
             "invalid args `params` for command `action_call`: command action_call missing required key params");
 }
 
-// Several requests are in progress at once: a slow one never holds up the others.
+// Several requests are in progress at once: each task waits until all of them run, which
+// only ends well when none holds up another.
 TEST(InvokeHandler, RequestsRunConcurrentlyOnThePool) {
   constexpr int REQUESTS = 16;
-  std::atomic<int> running{0}, peak{0};
+  std::mutex mutex;
+  std::condition_variable changed;
+  int running = 0;
+  int peak = 0;
   std::vector<std::promise<void>> done(REQUESTS);
   for (int i = 0; i < REQUESTS; ++i) {
     TaskPool::shared().submit([&, i] {
-      const int now = ++running;
-      int seen = peak.load();
-      while (now > seen && !peak.compare_exchange_weak(seen, now)) {
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::unique_lock<std::mutex> lock(mutex);
+      peak = std::max(peak, ++running);
+      changed.notify_all();
+      changed.wait_for(lock, std::chrono::seconds(30), [&] { return peak == REQUESTS; });
       --running;
+      lock.unlock();
       done[i].set_value();
     });
   }
   for (auto& d : done) d.get_future().wait();
-  EXPECT_EQ(peak.load(), REQUESTS);
+  EXPECT_EQ(peak, REQUESTS);
 }
