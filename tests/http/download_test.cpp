@@ -264,6 +264,7 @@ TEST_F(Download, ProxyVariablesOfBothCasesAndNoProxy) {
 }
 
 TEST_F(Download, RoutedThroughTheInvokeHarness) {
+  trevanquil::test::TempAppData app_data;  // the harness loads settings: keep them off the real home
   const std::string out = dir_ / "invoked.bin";
   const Json params = {{"url", server_.url("/small")}, {"output_file", out}};
   const auto result = run_invoke({"action_call", "http.download_file", params.dump()});
