@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "lib/app_dirs.h"
+#include "lib/create_dirs.h"
 #include "lib/file_io.h"
 #include "lib/os_error.h"
 #include "log/log.h"
@@ -12,13 +13,6 @@ namespace trevanquil {
 namespace {
 
 constexpr std::string_view LOG_TARGET = "kestrix::config::structures";
-
-Status create_folder_with_parents(const std::string& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) return os_error(error.value());
-  return {};
-}
 
 std::string parent_of(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -64,7 +58,7 @@ Status load_config(UserConfig& config) {
   }
   const std::string parent = parent_of(*path);
   if (parent.empty()) return make_error("Invalid file path, can't get parent");
-  if (auto created = create_folder_with_parents(parent); !created) return created;
+  if (auto created = create_dir_all(parent); !created) return created;
   if (auto written = write_file_replacing(*path, "{}"); !written) return written;
   config.data = Json::object();
   return {};
@@ -76,7 +70,7 @@ Status save_config(const UserConfig& config) {
   if (!path) return std::move(path).error();
   const std::string parent = parent_of(*path);
   if (parent.empty()) return make_error("Invalid file path");
-  if (auto created = create_folder_with_parents(parent); !created) return created;
+  if (auto created = create_dir_all(parent); !created) return created;
   if (auto written = write_file_replacing(*path, text); !written) return written;
   log_info(LOG_TARGET, "Saved {} config to file: {}", config.name, *path);
   return {};

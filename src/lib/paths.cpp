@@ -12,6 +12,7 @@
 
 #include "lib/os_error.h"
 #include "lib/replace_all.h"
+#include "lib/create_dirs.h"
 #include "lib/path_status.h"
 #include "lib/utf8.h"
 #include "platform/platform.h"
@@ -19,21 +20,10 @@
 namespace trevanquil {
 namespace {
 
-// Like `mkdir -p`: a folder that already stands is fine.
-Status create_dir_all(const std::string& path) {
-  if (path.empty()) return {};
-  if (::mkdir(path.c_str(), 0777) == 0) return {};
-  int error = errno;
-  if (error == ENOENT) {
-    const auto parent = parent_path(path);
-    if (parent && !parent->empty() && *parent != path) {
-      if (auto made = create_dir_all(*parent); !made) return made;
-      if (::mkdir(path.c_str(), 0777) == 0) return {};
-      error = errno;
-    }
-  }
-  if (is_directory_path(path)) return {};
-  return os_error(error);
+// An empty folder is the current one (a bare file name's parent): nothing to create.
+Status create_folder_unless_empty(const std::string& folder) {
+  if (folder.empty()) return {};
+  return create_dir_all(folder);
 }
 
 // A version-4 UUID in its 36-character lower-case form.
@@ -79,14 +69,14 @@ struct DirCloser {
 Status ensure_parent_dir(std::string_view path) {
   const auto parent = parent_path(path);
   if (!parent) return make_error("Failed to get parent dir");
-  return create_dir_all(*parent);
+  return create_folder_unless_empty(*parent);
 }
 
 Result<std::string> new_temp_file_path(std::string_view folder, std::string_view extension) {
   auto uuid = new_uuid_v4();
   if (!uuid) return uuid;
   const std::string folder_text(folder);
-  if (auto made = create_dir_all(folder_text); !made) return made.error();
+  if (auto made = create_folder_unless_empty(folder_text); !made) return made.error();
   return join_path(folder_text, name_with_extension(*uuid, extension));
 }
 
