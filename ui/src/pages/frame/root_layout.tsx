@@ -1,0 +1,21 @@
+// The root route: component kit, the current page, scroll restoration, toasts, the history
+// blocker and the hidden container the task runner mounts its worker frames into.
+
+import { MantineProvider } from '@mantine/core';
+import { Notifications } from '@mantine/notifications';
+import { Outlet, ScrollRestoration } from 'react-router';
+
+import { HistoryBlocker } from './history_blocker';
+import { theme } from './theme';
+
+export function RootLayout() {
+  return (
+    <MantineProvider theme={theme} defaultColorScheme="dark" forceColorScheme="dark">
+      <Outlet />
+      <ScrollRestoration />
+      <Notifications position="top-center" limit={5} className="app-toasts" />
+      <HistoryBlocker />
+      <div id="function-worker-container" className="hidden" hidden />
+    </MantineProvider>
+  );
+}
