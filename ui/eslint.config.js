@@ -54,7 +54,7 @@ export default tseslint.config(
   },
   {
     // The bridge's shell module and the stand-in that tests inject are the two that name the global.
-    files: ['src/bridge/shell.ts', 'tests/**/*.ts'],
+    files: ['src/bridge/shell.ts', 'src/bridge/*.test.ts', 'tests/**/*.ts'],
     rules: { 'no-restricted-syntax': ['error', ...NO_HTML_INSERTION] },
   },
   ...LAYERS.slice(0, -1).map(layer_rule),
