@@ -112,17 +112,16 @@ export function schedule_definition_loads(): void {
   if (!loading.toolFunctions) {
     loading.toolFunctions = true;
     setTimeout(() => {
-      invoke_action_call('load.tools', {})
-        .then(
-          () => {
-            loading.toolFunctions = false;
-            void fetch_tool_list();
-          },
-          (error: unknown) => {
-            loading.toolFunctions = false;
-            console.error('load.tools:', error_text(error));
-          },
-        );
+      invoke_action_call('load.tools', {}).then(
+        () => {
+          loading.toolFunctions = false;
+          void fetch_tool_list();
+        },
+        (error: unknown) => {
+          loading.toolFunctions = false;
+          console.error('load.tools:', error_text(error));
+        },
+      );
     }, TOOL_LOAD_DELAY_MS);
   }
   if (!loading.fileFunctions) {
