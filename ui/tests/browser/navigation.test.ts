@@ -21,6 +21,37 @@ describe('routes and navigation', () => {
     await page.context().close();
   });
 
+  it('shows the spinner while the code of a page loads on its first visit', async () => {
+    const { page } = await open_page(session, { answers: healthy_back_end() });
+    await page.getByRole('navigation').getByRole('button', { name: 'Home' }).waitFor();
+    let release_chunk: () => void = () => undefined;
+    const chunk_held = new Promise<void>((resolve) => {
+      void page.route(/\/assets\/settings-[^/]+\.js$/, async (route) => {
+        resolve();
+        await new Promise<void>((release) => (release_chunk = release));
+        await route.continue();
+      });
+    });
+    await page.getByRole('navigation').getByRole('button', { name: 'Settings' }).click();
+    await chunk_held;
+    await page.getByTestId('page-spinner').waitFor();
+    release_chunk();
+    await page.getByTestId('version-row').waitFor();
+    expect(await page.getByTestId('page-spinner').count()).toBe(0);
+    await page.context().close();
+  });
+
+  it('shows the page error inside the frame when a page cannot be shown', async () => {
+    const { page } = await open_page(session, { answers: healthy_back_end() });
+    await page.getByRole('navigation').getByRole('button', { name: 'Home' }).waitFor();
+    await page.route(/\/assets\/settings-[^/]+\.js$/, (route) => route.abort());
+    await page.getByRole('navigation').getByRole('button', { name: 'Settings' }).click();
+    // "Page error" read through the messages of the translation.
+    await page.getByText('Something went wrong').waitFor();
+    expect(await page.getByRole('navigation').getByRole('button').count()).toBe(3);
+    await page.context().close();
+  });
+
   it('shows 404 inside the frame for a path that is no route', async () => {
     const { page } = await open_page(session, { path: '/no/such/page', answers: healthy_back_end() });
     await page.getByText('404', { exact: true }).waitFor();

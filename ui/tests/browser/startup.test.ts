@@ -107,6 +107,7 @@ describe('start-up', () => {
     await expect
       .poll(() => page.evaluate(() => window.app.languages.error))
       .toBe('Failed to load languages: no languages.json');
+    await page.getByRole('navigation').waitFor();
     const shapes = await page.evaluate(() => ({
       prepared: window.fileTaskManager.prepared,
       tasks: window.fileTaskManager.tasks,
