@@ -1,27 +1,19 @@
-#include <fmt/format.h>
-
 #include "app/interface_commands.h"
+#include "app/invoke_args.h"
 #include "app/task_pool.h"
 #include "config/config_call.h"
 
 namespace trevanquil {
 namespace {
 
-// The named text arguments of one call, refused the way the page's bridge refuses them.
+// The named text arguments of one call, in the order asked.
 Result<std::vector<std::string>> read_text_args(const std::string& command, const Json& args,
                                                 std::initializer_list<const char*> names) {
   std::vector<std::string> values;
   for (const char* name : names) {
-    const auto found = args.is_object() ? args.find(name) : args.end();
-    if (!args.is_object() || found == args.end()) {
-      return make_error(fmt::format("invalid args `{}` for command `{}`: command {} missing required key {}", name,
-                                    command, command, name));
-    }
-    if (!found->is_string()) {
-      return make_error(fmt::format("invalid args `{}` for command `{}`: invalid type: {}, expected a string", name,
-                                    command, found->type_name()));
-    }
-    values.push_back(found->get<std::string>());
+    auto value = string_arg(args, name, command);
+    if (!value) return std::move(value).error();
+    values.push_back(std::move(*value));
   }
   return values;
 }

@@ -13,22 +13,6 @@ CommandResult content_result(Json content) {
   return result;
 }
 
-constexpr const char* build_arch() {
-#if defined(__x86_64__)
-  return "x86_64";
-#elif defined(__aarch64__)
-  return "aarch64";
-#elif defined(__i386__)
-  return "x86";
-#elif defined(__arm__)
-  return "arm";
-#elif defined(__riscv) && __riscv_xlen == 64
-  return "riscv64";
-#else
-  return "unknown";
-#endif
-}
-
 // A folder name is handed out only when it is text as it stands.
 CommandAnswer path_content(const Result<std::string>& path) {
   if (!path) return path.error();
@@ -40,7 +24,7 @@ CommandAnswer path_content(const Result<std::string>& path) {
 
 CommandAnswer env_platform(const Json&) { return content_result(current_platform()); }
 
-CommandAnswer env_arch(const Json&) { return content_result(build_arch()); }
+CommandAnswer env_arch(const Json&) { return content_result(current_architecture()); }
 
 CommandAnswer env_is_debug(const Json&) {
 #ifdef NDEBUG

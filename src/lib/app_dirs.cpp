@@ -81,6 +81,22 @@ Result<std::string> get_resources_dir() {
 
 const char* current_platform() { return "linux"; }
 
+const char* current_architecture() {
+#if defined(__x86_64__)
+  return "x86_64";
+#elif defined(__aarch64__)
+  return "aarch64";
+#elif defined(__i386__)
+  return "x86";
+#elif defined(__arm__)
+  return "arm";
+#elif defined(__riscv) && __riscv_xlen == 64
+  return "riscv64";
+#else
+  return "unknown";
+#endif
+}
+
 Result<Json> read_json_file(const std::string& path) {
   auto bytes = read_file_bytes(path);
   if (!bytes) return std::move(bytes).error();

@@ -29,6 +29,9 @@ Result<std::string> get_resources_dir();
 // "linux" on this system; definitions and tool paths are matched against it.
 const char* current_platform();
 
+// The processor architecture this build is for: "x86_64", "aarch64", ...
+const char* current_architecture();
+
 // The file parsed as exactly one JSON value; the I/O error or the reader's error.
 Result<Json> read_json_file(const std::string& path);
 

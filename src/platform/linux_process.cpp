@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,6 +191,46 @@ Result<CapturedRun> run_captured_until(const std::string& path, const std::strin
   return run;
 }
 
+// One entry from /proc/<pid>/stat, "pid (name) state ppid ...": the name may hold blanks
+// and parentheses, so it runs from the first "(" to the last ")". Nullopt when the
+// process is gone.
+std::optional<ProcessEntry> read_process_entry(int pid) {
+  std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat_line;
+  if (!std::getline(stat_file, stat_line)) return std::nullopt;
+  ProcessEntry process;
+  process.pid = pid;
+  const size_t open = stat_line.find('(');
+  const size_t close = stat_line.rfind(')');
+  if (open != std::string::npos && close != std::string::npos && close > open) {
+    process.name = stat_line.substr(open + 1, close - open - 1);
+    std::istringstream rest(stat_line.substr(close + 1));
+    std::string state;
+    long parent = -1;
+    if (rest >> state >> parent && parent >= 0) process.parent_pid = static_cast<int>(parent);
+  }
+  return process;
+}
+
+// Kills through a pidfd, which pins the process: a pid reused after the pidfd was opened
+// is never hit. Polling the pidfd waits for the end without reaping, so whoever started
+// the process still collects its exit status.
+bool kill_pinned(int pid, std::optional<int> required_parent) {
+  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (pidfd < 0) return false;
+  Fd pinned;
+  pinned.adopt(pidfd);
+  if (required_parent) {
+    const auto process = read_process_entry(pid);
+    if (!process || process->parent_pid != required_parent) return false;
+  }
+  if (::syscall(SYS_pidfd_send_signal, pidfd, SIGKILL, nullptr, 0) != 0) return false;
+  pollfd ended{pidfd, POLLIN, 0};
+  while (::poll(&ended, 1, -1) < 0 && errno == EINTR) {
+  }
+  return true;
+}
+
 }  // namespace
 
 Result<CapturedRun> run_captured(const std::string& path, const std::string& argv0,
@@ -212,37 +253,28 @@ std::vector<ProcessEntry> list_processes() {
     char* end = nullptr;
     const long pid = std::strtol(entry->d_name, &end, 10);
     if (pid <= 0 || *end != '\0') continue;
-    std::ifstream stat_file(std::string("/proc/") + entry->d_name + "/stat");
-    std::string stat_line;
-    if (!std::getline(stat_file, stat_line)) continue;
-    ProcessEntry process;
-    process.pid = static_cast<int>(pid);
-    // "pid (name) state ppid ...": the name may hold blanks and parentheses, so it
-    // runs from the first "(" to the last ")".
-    const size_t open = stat_line.find('(');
-    const size_t close = stat_line.rfind(')');
-    if (open != std::string::npos && close != std::string::npos && close > open) {
-      process.name = stat_line.substr(open + 1, close - open - 1);
-      std::istringstream rest(stat_line.substr(close + 1));
-      std::string state;
-      long parent = -1;
-      if (rest >> state >> parent && parent >= 0) process.parent_pid = static_cast<int>(parent);
-    }
-    entries.push_back(std::move(process));
+    auto process = read_process_entry(static_cast<int>(pid));
+    if (process) entries.push_back(std::move(*process));
   }
   ::closedir(proc);
   return entries;
 }
 
+Error restart_process(char** argv) {
+  auto exe = current_exe_path();
+  if (!exe) return std::move(exe).error();
+  ::execv(exe->c_str(), argv);
+  return os_error(errno);
+}
+
 bool kill_process_and_wait(int pid) {
   if (pid <= 0) return false;
-  if (::kill(pid, SIGKILL) != 0) return false;
-  siginfo_t info;
-  // WNOWAIT: the thread that started the child still reaps it and sees how it ended.
-  while (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0) {
-    if (errno != EINTR) break;
-  }
-  return true;
+  return kill_pinned(pid, std::nullopt);
+}
+
+bool kill_child_and_wait(int pid) {
+  if (pid <= 0) return false;
+  return kill_pinned(pid, current_process_id());
 }
 
 }  // namespace trevanquil::platform

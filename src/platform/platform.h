@@ -60,13 +60,22 @@ struct ProcessEntry {
   std::string name;
 };
 
+// Replaces this process with a fresh start of the running executable, with the same
+// arguments and environment and the same process id. Answers only when that fails, with
+// the OS error.
+Error restart_process(char** argv);
+
 // A snapshot of the process table (from /proc), in its own order.
 std::vector<ProcessEntry> list_processes();
 
-// Kills the process by force (SIGKILL) and, for a child of this process, waits until it
-// has ended (leaving the exit status for whoever reaps it). Answers whether the kill
-// was delivered.
+// Kills the process by force (SIGKILL) and waits until it has ended, without reaping it
+// (whoever started it still collects its exit status). Answers whether the kill was
+// delivered.
 bool kill_process_and_wait(int pid);
+
+// As kill_process_and_wait, but only while the process is still a direct child of this
+// one once it is pinned, so a pid that was reused meanwhile is left alone.
+bool kill_child_and_wait(int pid);
 
 // ---- System facts ----
 

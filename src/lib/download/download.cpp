@@ -7,45 +7,21 @@
 
 #include <cerrno>
 #include <memory>
-#include <mutex>
 
 #include "lib/create_dirs.h"
+#include "lib/download/http_client.h"
 #include "lib/download/http_headers.h"
 #include "lib/download/http_status.h"
 #include "lib/os_error.h"
 #include "lib/unique_fd.h"
 #include "log/log.h"
-#include "platform/platform.h"
 
 namespace trevanquil {
 namespace {
 
 constexpr std::string_view LOG_TARGET = "kestrix::lib::download";
-constexpr long MAX_REDIRECTS = 10;
 constexpr long RECEIVE_BUFFER_SIZE = 256 * 1024;
 
-void init_curl_once() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-std::optional<std::string> env_either_case(const char* upper, const char* lower) {
-  if (auto value = platform::env_var(upper); value && !value->empty()) return value;
-  if (auto value = platform::env_var(lower); value && !value->empty()) return value;
-  return std::nullopt;
-}
-
-// The proxy for the URL's scheme from the environment, upper case first; "" for none.
-std::string proxy_for(const std::string& url) {
-  const bool https = url.size() >= 8 && curl_strnequal(url.c_str(), "https://", 8);
-  auto proxy = https ? env_either_case("HTTPS_PROXY", "https_proxy") : env_either_case("HTTP_PROXY", "http_proxy");
-  if (!proxy) proxy = env_either_case("ALL_PROXY", "all_proxy");
-  return proxy.value_or("");
-}
-
-struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-};
 struct HeaderListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -160,12 +136,6 @@ Result<std::unique_ptr<curl_slist, HeaderListDeleter>> request_headers(const Dow
   return list;
 }
 
-std::string client_error(CURLcode code, const char* detail) {
-  std::string text = curl_easy_strerror(code);
-  if (detail[0] != '\0') text += ": " + std::string(detail);
-  return text;
-}
-
 }  // namespace
 
 Status download_file(const DownloadRequest& request) {
@@ -178,32 +148,20 @@ Status download_file(const DownloadRequest& request) {
   auto headers = request_headers(request, start);
   if (!headers) return std::move(headers).error();
 
-  init_curl_once();
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  char error_text[CURL_ERROR_SIZE];
+  CurlHandle curl = make_http_client(request.url, error_text);
   if (!curl) return make_error("Failed to start the HTTP client");
   Transfer transfer;
   transfer.curl = curl.get();
   transfer.fd = file.get();
   transfer.resuming = request.resume && start > 0;
-  char error_text[CURL_ERROR_SIZE] = "";
-  const std::string proxy = proxy_for(request.url);
-  const auto no_proxy = env_either_case("NO_PROXY", "no_proxy");
 
-  curl_easy_setopt(curl.get(), CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_MAXREDIRS, MAX_REDIRECTS);
-  curl_easy_setopt(curl.get(), CURLOPT_PROXY, proxy.c_str());  // "" also stops libcurl's own lookup
-  if (no_proxy) curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, no_proxy->c_str());
   curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers->get());
   curl_easy_setopt(curl.get(), CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_SIZE);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_body);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, on_header);
   curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error_text);
-  curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
 
   log_debug(LOG_TARGET, "request send");
   const CURLcode code = curl_easy_perform(curl.get());
@@ -220,7 +178,7 @@ Status download_file(const DownloadRequest& request) {
     log_error(LOG_TARGET, "{}", text);
     return make_error(text);
   }
-  if (code != CURLE_OK) return make_error(client_error(code, error_text));
+  if (code != CURLE_OK) return make_error(http_client_error(code, error_text));
   log_debug(LOG_TARGET, "Downloaded file: {}", request.output_path);
   return {};
 }

@@ -1,0 +1,52 @@
+#include "lib/download/fetch.h"
+
+#include <fmt/format.h>
+
+#include "lib/download/http_client.h"
+#include "lib/download/http_status.h"
+
+namespace trevanquil {
+namespace {
+
+struct Body {
+  std::string bytes;
+  size_t limit = 0;
+  bool too_large = false;
+};
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+  auto& body = *static_cast<Body*>(user);
+  const size_t length = size * count;
+  if (body.bytes.size() + length > body.limit) {
+    body.too_large = true;
+    return 0;
+  }
+  body.bytes.append(data, length);
+  return length;
+}
+
+}  // namespace
+
+Result<std::string> fetch_bytes(const std::string& url, size_t max_bytes) {
+  char error_text[CURL_ERROR_SIZE];
+  CurlHandle curl = make_http_client(url, error_text);
+  if (!curl) return make_error("Failed to start the HTTP client");
+  Body body;
+  body.limit = max_bytes;
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
+  // Error statuses end the transfer before their body is read.
+  curl_easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
+
+  const CURLcode code = curl_easy_perform(curl.get());
+  long status = 0;
+  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+  if (body.too_large) return make_error(fmt::format("The answer of {} is larger than {} bytes", url, max_bytes));
+  if (code == CURLE_HTTP_RETURNED_ERROR || (code == CURLE_OK && (status < 200 || status > 299))) {
+    return make_error(fmt::format("Error fetching {}: {}", url, status_with_reason(status)));
+  }
+  if (code != CURLE_OK) return make_error(http_client_error(code, error_text));
+  return std::move(body.bytes);
+}
+
+}  // namespace trevanquil

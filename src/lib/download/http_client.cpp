@@ -1,0 +1,59 @@
+#include "lib/download/http_client.h"
+
+#include <mutex>
+#include <optional>
+
+#include "platform/platform.h"
+
+namespace trevanquil {
+namespace {
+
+constexpr long MAX_REDIRECTS = 10;
+
+void init_curl_once() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::optional<std::string> env_either_case(const char* upper, const char* lower) {
+  if (auto value = platform::env_var(upper); value && !value->empty()) return value;
+  if (auto value = platform::env_var(lower); value && !value->empty()) return value;
+  return std::nullopt;
+}
+
+// The proxy for the URL's scheme from the environment, upper case first; "" for none.
+std::string proxy_for(const std::string& url) {
+  const bool https = url.size() >= 8 && curl_strnequal(url.c_str(), "https://", 8);
+  auto proxy = https ? env_either_case("HTTPS_PROXY", "https_proxy") : env_either_case("HTTP_PROXY", "http_proxy");
+  if (!proxy) proxy = env_either_case("ALL_PROXY", "all_proxy");
+  return proxy.value_or("");
+}
+
+}  // namespace
+
+CurlHandle make_http_client(const std::string& url, char* error_text) {
+  init_curl_once();
+  CurlHandle curl(curl_easy_init());
+  if (!curl) return curl;
+  error_text[0] = '\0';
+  const std::string proxy = proxy_for(url);
+  const auto no_proxy = env_either_case("NO_PROXY", "no_proxy");
+  curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl.get(), CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+  curl_easy_setopt(curl.get(), CURLOPT_PROXY, proxy.c_str());  // "" also stops libcurl's own lookup
+  if (no_proxy) curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, no_proxy->c_str());
+  curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error_text);
+  curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+  return curl;
+}
+
+std::string http_client_error(CURLcode code, const char* error_text) {
+  std::string text = curl_easy_strerror(code);
+  if (error_text[0] != '\0') text += ": " + std::string(error_text);
+  return text;
+}
+
+}  // namespace trevanquil

@@ -1,0 +1,25 @@
+#pragma once
+// One configured HTTP client handle: only http and https (redirects included, at most
+// 10), proxies from HTTP_PROXY, HTTPS_PROXY, ALL_PROXY and NO_PROXY (either case), no
+// signals. Shared by the file download and the in-memory fetch.
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <string>
+
+namespace trevanquil {
+
+struct CurlDeleter {
+  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
+
+// A handle for `url` with the settings above, or null when the client cannot start.
+// `error_text` (CURL_ERROR_SIZE bytes) receives the client's detail of a failure.
+CurlHandle make_http_client(const std::string& url, char* error_text);
+
+// The client's text for a failed transfer, with its detail when there is one.
+std::string http_client_error(CURLcode code, const char* error_text);
+
+}  // namespace trevanquil

@@ -1,0 +1,27 @@
+#pragma once
+// The plug-ins, one file each. The shell registers them at start (the updater in the
+// set-up hook); the permission set decides which of their commands a page may call.
+
+#include "lib/json.h"
+#include "lib/result.h"
+#include "shell/plugin.h"
+
+namespace trevanquil {
+
+Plugin app_plugin();
+Plugin clipboard_manager_plugin();
+Plugin dialog_plugin();
+Plugin event_plugin();
+Plugin image_plugin();
+Plugin menu_plugin();
+Plugin os_plugin();
+Plugin path_plugin();
+Plugin process_plugin();
+Plugin resources_plugin();
+Plugin tray_plugin();
+Plugin window_plugin();
+
+// Built from the configuration's "updater" entry; fails when it has no usable public key.
+Result<Plugin> updater_plugin(const Json& config_entry);
+
+}  // namespace trevanquil
