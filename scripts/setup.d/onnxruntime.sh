@@ -13,10 +13,7 @@ cache_root="${XDG_CACHE_HOME:-$HOME/.cache}/trevanquil"
 target="$cache_root/onnxruntime-$runtime_version"
 [ -f "$target/.complete" ] && exit 0
 
-if ! command -v npm >/dev/null; then
-  # Debian's nodejs comes without npm; packagings of Node.js that bundle it need nothing more.
-  if [ "$(id -u)" -eq 0 ]; then apt-get install -y -qq npm >/dev/null; else sudo apt-get install -y -qq npm >/dev/null; fi
-fi
+# npm is there: node.sh, which runs before this step, checked it.
 echo "setup: fetching ONNX Runtime $runtime_version ($package@$version)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

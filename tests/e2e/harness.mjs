@@ -34,7 +34,7 @@ import { join } from "node:path";
 export const STEP_MS = Number(process.env.TREVANQUIL_E2E_STEP_MS || 60_000);
 const EXE = process.env.TREVANQUIL_EXE;
 const DRIVER = process.env.TREVANQUIL_WEBDRIVER || "WebKitWebDriver";
-const ELEMENT_KEY = "element-6066-11e4-a52f-4a5a-8f43-6a4c2b5b5e9a";
+const ELEMENT_KEY = "element-6066-11e4-a52e-4f735466cecf";  // the W3C web element reference
 
 /** Rejects with `what` when the promise has not settled within `ms`. */
 export function withTimeout(promise, what, ms = STEP_MS) {
@@ -166,9 +166,7 @@ export class App {
 
   /** Clicks an element, given by CSS selector or by element id from find(). */
   async click(target) {
-    const id = target.startsWith("#") || target.includes(" ") || target.includes(".") || target.includes("[")
-      ? await this.find(target)
-      : target;
+    const id = target.startsWith("node-") ? target : await this.find(target);
     await this.request("POST", this.sessionPath(`/element/${id}/click`), {});
   }
 
