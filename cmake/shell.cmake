@@ -32,9 +32,9 @@ target_link_libraries(trevanquil_shell_base PUBLIC trevanquil_core PkgConfig::SH
 add_executable(trevanquil-embed-assets tools/embed_assets.cpp)
 target_link_libraries(trevanquil-embed-assets PRIVATE trevanquil_core PkgConfig::SHELL_BROTLI)
 
-# embed_asset_folder(<table name> <folder> <stamp the folder's contents depend on> <out var>):
-# the generated source file that defines `const AssetTable <table name>`.
-function(embed_asset_folder table_name folder stamp out_var)
+# embed_asset_folder(<table name> <folder> <files or stamp the folder's contents depend on>
+# <out var>): the generated source file that defines `const AssetTable <table name>`.
+function(embed_asset_folder table_name folder depends out_var)
   set(generated_dir ${CMAKE_BINARY_DIR}/generated)
   set(source ${generated_dir}/${table_name}.cpp)
   set(blob ${generated_dir}/${table_name}.bin)
@@ -42,7 +42,7 @@ function(embed_asset_folder table_name folder stamp out_var)
     OUTPUT ${source} ${blob}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${generated_dir}
     COMMAND trevanquil-embed-assets ${folder} ${source} ${blob} ${table_name}
-    DEPENDS trevanquil-embed-assets ${stamp}
+    DEPENDS trevanquil-embed-assets ${depends}
     COMMENT "Embedding ${folder} as ${table_name}")
   # The .incbin inside the source pulls in the blob: rebuild when it changes.
   set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS ${blob})

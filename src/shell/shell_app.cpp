@@ -27,15 +27,6 @@ int build_failure(std::string_view diagnostic) {
   return BUILD_FAILURE_STATUS;
 }
 
-// The plug-ins the program adds, then the ones every window of the framework has.
-void register_plugins(PluginRegistry& plugins) {
-  for (Plugin (*make)() : {process_plugin, os_plugin, clipboard_manager_plugin, dialog_plugin, path_plugin,
-                           event_plugin, window_plugin, app_plugin, resources_plugin, image_plugin, menu_plugin,
-                           tray_plugin}) {
-    plugins.add(make());
-  }
-}
-
 // The view's own data (storage, caches) stays inside the application-data folder.
 WebKitWebContext* make_web_context() {
   WebKitWebsiteDataManager* data = nullptr;

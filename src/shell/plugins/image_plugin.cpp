@@ -55,10 +55,10 @@ Result<std::string> bytes_arg(const Json& args, const char* name, std::string_vi
   std::string bytes;
   bytes.reserve(found->size());
   for (const Json& value : *found) {
-    if (!value.is_number_unsigned() || value.get<uint64_t>() > 255) {
+    if (!value.is_number_integer() || value.get<int64_t>() < 0 || value.get<int64_t>() > 255) {
       return invalid_args(name, command, "invalid value: expected numbers from 0 to 255");
     }
-    bytes += static_cast<char>(value.get<uint64_t>());
+    bytes += static_cast<char>(value.get<int64_t>());
   }
   return bytes;
 }

@@ -5,6 +5,7 @@
 #include "lib/json.h"
 #include "lib/result.h"
 #include "shell/plugin.h"
+#include "shell/plugin_registry.h"
 
 namespace trevanquil {
 
@@ -20,6 +21,11 @@ Plugin process_plugin();
 Plugin resources_plugin();
 Plugin tray_plugin();
 Plugin window_plugin();
+
+// Registers every plug-in the program starts with: the ones it adds (process, os,
+// clipboard-manager, dialog), then the ones every window has. The updater comes later,
+// from the set-up hook.
+void register_plugins(PluginRegistry& plugins);
 
 // Built from the configuration's "updater" entry; fails when it has no usable public key.
 Result<Plugin> updater_plugin(const Json& config_entry);
