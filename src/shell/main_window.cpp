@@ -28,7 +28,11 @@ void on_view_close(WebKitWebView*, gpointer data) {
   if (shell.window) gtk_widget_destroy(GTK_WIDGET(shell.window));
 }
 
-void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  const char* uri = webkit_web_view_get_uri(view);
+  log_debug(LOG_TARGET, "Page load {}: {}",
+            event == WEBKIT_LOAD_STARTED ? "started" : event == WEBKIT_LOAD_REDIRECTED ? "redirected"
+            : event == WEBKIT_LOAD_COMMITTED ? "committed" : "finished", uri ? uri : "");
   // The listeners of the page that was there are gone with it.
   if (event == WEBKIT_LOAD_COMMITTED) static_cast<ShellContext*>(data)->events.clear();
 }

@@ -276,9 +276,10 @@ async function startDriver(root, env) {
 
 /**
  * Starts the program for one test and stops it when the test ends. Options: `env`
- * (extra environment), `releaseBase` (TREVANQUIL_RELEASE_BASE), `log` (TREVANQUIL_LOG).
+ * (extra environment), `releaseBase` (TREVANQUIL_RELEASE_BASE), `log` (TREVANQUIL_LOG),
+ * `binary` (what the driver starts, when not the program itself: a wrapper that execs it).
  */
-export async function startApp(t, { env = {}, releaseBase, log } = {}) {
+export async function startApp(t, { env = {}, releaseBase, log, binary = EXE } = {}) {
   if (!EXE) throw new Error("TREVANQUIL_EXE must name the program");
   const root = mkdtempSync(join(tmpdir(), "trevanquil-e2e-"));
   const driverEnv = {
@@ -298,7 +299,7 @@ export async function startApp(t, { env = {}, releaseBase, log } = {}) {
   const app = await withTimeout(startDriver(root, driverEnv), "starting WebKitWebDriver");
   t.after(() => app.stop());
   const created = await app.request("POST", "/session", {
-    capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: EXE, args: [] } } },
+    capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary, args: [] } } },
   });
   app.session = created.sessionId;
   app.pid = await waitFor(
