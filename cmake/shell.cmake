@@ -28,6 +28,10 @@ set(SHELL_BASE_SOURCES
 add_library(trevanquil_shell_base STATIC ${SHELL_BASE_SOURCES})
 target_link_libraries(trevanquil_shell_base PUBLIC trevanquil_core PkgConfig::SHELL_BROTLI)
 
+if(TREVANQUIL_FUZZ)
+  return()
+endif()
+
 # Turns a folder of interface files into an asset table (tools/embed_assets.cpp).
 add_executable(trevanquil-embed-assets tools/embed_assets.cpp)
 target_link_libraries(trevanquil-embed-assets PRIVATE trevanquil_core PkgConfig::SHELL_BROTLI)
@@ -48,10 +52,6 @@ function(embed_asset_folder table_name folder depends out_var)
   set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS ${blob})
   set(${out_var} ${source} PARENT_SCOPE)
 endfunction()
-
-if(TREVANQUIL_FUZZ)
-  return()
-endif()
 
 pkg_check_modules(SHELL_GTK REQUIRED IMPORTED_TARGET gtk+-3.0 webkit2gtk-4.1)
 file(GLOB SHELL_SOURCES CONFIGURE_DEPENDS src/shell/*.cpp src/shell/plugins/*.cpp)

@@ -10,6 +10,7 @@
 #include "shell/automation_session.h"
 #include "shell/bridge.h"
 #include "shell/bridge_message.h"
+#include "shell/builtin_config.h"
 #include "shell/framework_info.h"
 #include "shell/main_window.h"
 #include "shell/plugins/plugins.h"
@@ -63,7 +64,10 @@ gboolean run_setup_hook(gpointer data) {
 }  // namespace
 
 int run_application(const AssetTable& assets, char** argv) {
-  // The program takes no command-line arguments, GTK's included.
+  // The program takes no command-line arguments, GTK's included; its name for the desktop
+  // (the window class the desktop entry names) is set here instead of taken from them.
+  g_set_prgname("trevanquil");
+  g_set_application_name(BUILTIN_CONFIG.product_name);
   if (!gtk_init_check(nullptr, nullptr)) return build_failure("Failed to initialize GTK: cannot open display");
   auto token = make_bridge_token();
   if (!token) return build_failure("Failed to make the bridge token: " + token.message());
