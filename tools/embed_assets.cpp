@@ -59,8 +59,7 @@ std::string compress(const std::string& plain) {
 std::string script_hash(const std::string& plain) {
   unsigned char digest[crypto_hash_sha256_BYTES];
   crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(plain.data()), plain.size());
-  return "'sha256-" + trevanquil::base64_encode(std::string_view(reinterpret_cast<char*>(digest), sizeof digest)) +
-         "'";
+  return "'sha256-" + trevanquil::base64_encode(std::string_view(reinterpret_cast<char*>(digest), sizeof digest)) + "'";
 }
 
 // A C++ string literal for any bytes.
@@ -156,7 +155,8 @@ int main(int argc, char** argv) {
       << "#include \"shell/asset_table.h\"\n\n"
       << "extern \"C\" const unsigned char " << blob_symbol << "[];\n"
       << "__asm__(\".section .rodata\\n.balign 16\\n.global " << blob_symbol << "\\n.type " << blob_symbol
-      << ", @object\\n" << blob_symbol << ":\\n.incbin \\\"" << asm_string(fs::absolute(output_blob).string())
+      << ", @object\\n"
+      << blob_symbol << ":\\n.incbin \\\"" << asm_string(fs::absolute(output_blob).string())
       << "\\\"\\n.byte 0\\n.previous\\n\");\n\n"
       << "namespace trevanquil {\nnamespace {\n\n"
       << "const AssetRecord RECORDS[] = {\n"

@@ -87,8 +87,10 @@ Result<MinisignSignature> parse_minisign_signature(std::string_view text) {
 
   MinisignSignature signature;
   const std::string_view algorithm = std::string_view(*signature_bytes).substr(0, 2);
-  if (algorithm == PREHASHED_ALGORITHM) signature.prehashed = true;
-  else if (algorithm != LEGACY_ALGORITHM) return fail("unknown signature algorithm");
+  if (algorithm == PREHASHED_ALGORITHM)
+    signature.prehashed = true;
+  else if (algorithm != LEGACY_ALGORITHM)
+    return fail("unknown signature algorithm");
   std::memcpy(signature.key_id.data(), signature_bytes->data() + 2, signature.key_id.size());
   std::memcpy(signature.signature.data(), signature_bytes->data() + 10, signature.signature.size());
   signature.trusted_comment = std::string(lines[2].substr(TRUSTED_PREFIX.size()));
@@ -118,8 +120,8 @@ Status verify_minisign(const MinisignPublicKey& key, const MinisignSignature& si
   std::string global_message(reinterpret_cast<const char*>(signature.signature.data()), signature.signature.size());
   global_message += signature.trusted_comment;
   if (crypto_sign_verify_detached(signature.global_signature.data(),
-                                  reinterpret_cast<const unsigned char*>(global_message.data()),
-                                  global_message.size(), key.key.data()) != 0) {
+                                  reinterpret_cast<const unsigned char*>(global_message.data()), global_message.size(),
+                                  key.key.data()) != 0) {
     return make_error("The trusted comment of the signature was changed");
   }
   return {};

@@ -27,10 +27,10 @@ Colour paint(double u, double v) {
   const double du = u - 0.5;
   const double dv = v - 0.44;
   const double distance = std::sqrt(du * du + dv * dv);
-  if (v < 0.44 && distance <= 0.17 && distance >= 0.11) colour = {238, 238, 238, 255};  // handle
-  if (in_rounded_rect(u, v, 0.2, 0.42, 0.8, 0.8, 0.06)) colour = {223, 87, 13, 255};     // body
-  if (u >= 0.2 && u <= 0.8 && v >= 0.5 && v <= 0.54) colour = {104, 41, 5, 255};          // lid seam
-  if (in_rounded_rect(u, v, 0.45, 0.47, 0.55, 0.58, 0.02)) colour = {238, 238, 238, 255}; // latch
+  if (v < 0.44 && distance <= 0.17 && distance >= 0.11) colour = {238, 238, 238, 255};     // handle
+  if (in_rounded_rect(u, v, 0.2, 0.42, 0.8, 0.8, 0.06)) colour = {223, 87, 13, 255};       // body
+  if (u >= 0.2 && u <= 0.8 && v >= 0.5 && v <= 0.54) colour = {104, 41, 5, 255};           // lid seam
+  if (in_rounded_rect(u, v, 0.45, 0.47, 0.55, 0.58, 0.02)) colour = {238, 238, 238, 255};  // latch
   return colour;
 }
 

@@ -8,8 +8,7 @@ std::string app_page_uri(std::string_view page) { return std::string(APP_ORIGIN)
 
 bool is_app_origin(std::string_view uri) {
   const size_t scheme_end = APP_SCHEME.size();
-  if (uri.size() < APP_ORIGIN.size() ||
-      ::strncasecmp(uri.data(), APP_SCHEME.data(), scheme_end) != 0 ||
+  if (uri.size() < APP_ORIGIN.size() || ::strncasecmp(uri.data(), APP_SCHEME.data(), scheme_end) != 0 ||
       uri.substr(scheme_end, APP_ORIGIN.size() - scheme_end) != APP_ORIGIN.substr(scheme_end)) {
     return false;
   }

@@ -60,8 +60,10 @@ void call_plugin(ShellContext& shell, const BridgeMessage& message, bool local, 
   const PluginCommand* command = shell.plugins.find(message.command);
   if (!command) return reply->reject("Command " + message.command + " not found");
   (*command)(shell, message.args, [reply](Result<Json> answer) {
-    if (answer) reply->resolve(*answer);
-    else reply->reject(answer.message());
+    if (answer)
+      reply->resolve(*answer);
+    else
+      reply->reject(answer.message());
   });
 }
 
@@ -69,12 +71,16 @@ void call_interface_command(const BridgeMessage& message, std::shared_ptr<PageRe
   const bool handled = invoke_handler(message.command, message.args, [reply](Result<std::string> answer) {
     auto shared = std::make_shared<Result<std::string>>(std::move(answer));
     const auto answer_page = [reply, shared] {
-      if (*shared) reply->resolve(Json(**shared));
-      else reply->reject(shared->message());
+      if (*shared)
+        reply->resolve(Json(**shared));
+      else
+        reply->reject(shared->message());
     };
     // Commands of the worker pool answer from its threads; the page is answered here.
-    if (on_main_thread()) answer_page();
-    else post_to_main_thread(answer_page);
+    if (on_main_thread())
+      answer_page();
+    else
+      post_to_main_thread(answer_page);
   });
   if (!handled) reply->reject("Command " + message.command + " not found");
 }

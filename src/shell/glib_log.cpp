@@ -21,8 +21,10 @@ std::string target_of(const char* domain) {
   if (!domain || !*domain) return "glib";
   std::string target;
   for (const char* c = domain; *c; ++c) {
-    if (*c == '-') target += "::";
-    else target += static_cast<char>(g_ascii_tolower(*c));
+    if (*c == '-')
+      target += "::";
+    else
+      target += static_cast<char>(g_ascii_tolower(*c));
   }
   return target;
 }
@@ -37,8 +39,10 @@ GLogWriterOutput write_to_facade(GLogLevelFlags flags, const GLogField* fields, 
     const auto* value = static_cast<const char*>(fields[i].value);
     if (!value) continue;
     const size_t length = fields[i].length < 0 ? std::char_traits<char>::length(value) : fields[i].length;
-    if (key == "GLIB_DOMAIN") domain = value;
-    else if (key == "MESSAGE") message.assign(value, length);
+    if (key == "GLIB_DOMAIN")
+      domain = value;
+    else if (key == "MESSAGE")
+      message.assign(value, length);
   }
   const std::string target = target_of(domain);
   if (logging::enabled(level, target)) logging::write(level, target, message);

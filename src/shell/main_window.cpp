@@ -31,17 +31,20 @@ void on_view_close(WebKitWebView*, gpointer data) {
 void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   const char* uri = webkit_web_view_get_uri(view);
   log_debug(LOG_TARGET, "Page load {}: {}",
-            event == WEBKIT_LOAD_STARTED ? "started" : event == WEBKIT_LOAD_REDIRECTED ? "redirected"
-            : event == WEBKIT_LOAD_COMMITTED ? "committed" : "finished", uri ? uri : "");
+            event == WEBKIT_LOAD_STARTED      ? "started"
+            : event == WEBKIT_LOAD_REDIRECTED ? "redirected"
+            : event == WEBKIT_LOAD_COMMITTED  ? "committed"
+                                              : "finished",
+            uri ? uri : "");
   // The listeners of the page that was there are gone with it.
   if (event == WEBKIT_LOAD_COMMITTED) static_cast<ShellContext*>(data)->events.clear();
 }
 
 gboolean on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
   log_error(LOG_TARGET, "The web process ended ({})",
-            reason == WEBKIT_WEB_PROCESS_CRASHED               ? "crashed"
+            reason == WEBKIT_WEB_PROCESS_CRASHED                 ? "crashed"
             : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded the memory limit"
-                                                                : "ended by the program");
+                                                                 : "ended by the program");
   return FALSE;
 }
 

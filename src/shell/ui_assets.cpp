@@ -31,8 +31,8 @@ const AssetRecord* find_asset(const AssetTable& table, std::string_view key) {
 Result<std::string> decompress_asset(const AssetTable& table, const AssetRecord& record) {
   std::string plain(record.plain_length, '\0');
   size_t decoded_size = plain.size();
-  const auto result = BrotliDecoderDecompress(record.content_length, table.blob + record.content_offset,
-                                              &decoded_size, reinterpret_cast<uint8_t*>(plain.data()));
+  const auto result = BrotliDecoderDecompress(record.content_length, table.blob + record.content_offset, &decoded_size,
+                                              reinterpret_cast<uint8_t*>(plain.data()));
   if (result != BROTLI_DECODER_RESULT_SUCCESS || decoded_size != record.plain_length) {
     return make_error("Failed to decompress " + std::string(asset_key(table, record)));
   }
@@ -42,8 +42,10 @@ Result<std::string> decompress_asset(const AssetTable& table, const AssetRecord&
 Result<ServedAsset> serve_asset(const AssetTable& table, std::string_view request_path) {
   if (!request_path.empty() && request_path.back() == '/') request_path.remove_suffix(1);
   std::string path = percent_decode(request_path);
-  if (path.empty()) path = "index.html";
-  else if (path.front() == '/') path.erase(0, 1);
+  if (path.empty())
+    path = "index.html";
+  else if (path.front() == '/')
+    path.erase(0, 1);
 
   const AssetRecord* record = find_asset(table, "/" + path);
   if (!record) {

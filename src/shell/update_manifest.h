@@ -19,8 +19,8 @@ struct UpdatePackage {
 
 struct UpdateManifest {
   std::string version;
-  Json notes;         // a text, or texts by language code; null when absent
-  std::string date;   // the publication date as written; empty when absent
+  Json notes;        // a text, or texts by language code; null when absent
+  std::string date;  // the publication date as written; empty when absent
   std::map<std::string, UpdatePackage> platforms;
 };
 

@@ -30,8 +30,7 @@ std::string package_file_name(const std::string& url) {
     path = path_start == std::string::npos ? std::string() : path.substr(path_start);
   }
   std::string name = path.substr(path.rfind('/') + 1);
-  const bool plain = !name.empty() && name != "." && name != ".." &&
-                     name.find_first_of("%\\") == std::string::npos;
+  const bool plain = !name.empty() && name != "." && name != ".." && name.find_first_of("%\\") == std::string::npos;
   return plain ? name : FALLBACK_PACKAGE_NAME;
 }
 
@@ -83,8 +82,8 @@ Result<std::optional<AvailableUpdate>> check_for_update(const UpdaterSettings& s
       continue;
     }
     auto newer = compare_version(manifest->version, ">", current_version);
-    if (!newer) return make_error(fmt::format("Invalid update manifest: version {}: {}", manifest->version,
-                                              newer.message()));
+    if (!newer)
+      return make_error(fmt::format("Invalid update manifest: version {}: {}", manifest->version, newer.message()));
     if (!*newer) return std::optional<AvailableUpdate>();
     return std::optional<AvailableUpdate>(AvailableUpdate{current_version, std::move(*manifest)});
   }

@@ -47,7 +47,7 @@ TEST(UiAssets, RequestsFindTheirFileOrFallBackToIndexHtml) {
       {"", "/index.html"},
       {"/", "/index.html"},
       {"/index.html", "/index.html"},
-      {"/settings", "/index.html"},           // an interface route: no key, no .html, no folder
+      {"/settings", "/index.html"},  // an interface route: no key, no .html, no folder
       {"/settings/", "/index.html"},
       {"/assets/index-Old1.js", "/index.html"},  // a script of an older build
       {"/page", "/page.html"},
@@ -80,10 +80,14 @@ TEST(UiAssets, EachFallbackIsADebugLine) {
 
 TEST(UiAssets, ServedFilesCarryTheContentTypeOfTheirKind) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/index.html", "text/html"},       {"/assets/app-Ab_1-x.js", "text/javascript"},
-      {"/assets/worker-Zz9.mjs", "text/javascript"}, {"/assets/style-Q1.css", "text/css"},
-      {"/icon.png", "image/png"},         {"/assets/font-K2.woff2", "font/woff2"},
-      {"/my%20file.txt", "text/plain"},   {"/picture.dat", "image/png"},  // by content
+      {"/index.html", "text/html"},
+      {"/assets/app-Ab_1-x.js", "text/javascript"},
+      {"/assets/worker-Zz9.mjs", "text/javascript"},
+      {"/assets/style-Q1.css", "text/css"},
+      {"/icon.png", "image/png"},
+      {"/assets/font-K2.woff2", "font/woff2"},
+      {"/my%20file.txt", "text/plain"},
+      {"/picture.dat", "image/png"},  // by content
       {"/notes.xyz", "text/plain"},
   };
   for (const auto& [request, type] : cases) {
@@ -107,10 +111,18 @@ TEST(UiAssets, ScriptHashesListEveryJsFileByKey) {
 
 TEST(PercentDecode, DecodesPairsOfHexDigitsAndKeepsEverythingElse) {
   const std::pair<std::string, std::string> cases[] = {
-      {"plain", "plain"}, {"%20", " "},     {"a%41b", "aAb"},   {"%2f%2F", "//"},
-      {"%zz", "%zz"},     {"%", "%"},       {"%4", "%4"},       {"100%", "100%"},
-      {"%E2%82%AC", "\xE2\x82\xAC"},        {"%00", std::string(1, '\0')},
-      {"%%41", "%A"},     {"%252F", "%2F"},  // decoded once only
+      {"plain", "plain"},
+      {"%20", " "},
+      {"a%41b", "aAb"},
+      {"%2f%2F", "//"},
+      {"%zz", "%zz"},
+      {"%", "%"},
+      {"%4", "%4"},
+      {"100%", "100%"},
+      {"%E2%82%AC", "\xE2\x82\xAC"},
+      {"%00", std::string(1, '\0')},
+      {"%%41", "%A"},
+      {"%252F", "%2F"},  // decoded once only
   };
   for (const auto& [encoded, decoded] : cases) EXPECT_EQ(percent_decode(encoded), decoded) << encoded;
 }

@@ -52,7 +52,8 @@ TEST(BridgeMessage, NeedsACommandNameAndDefaultsItsArguments) {
   EXPECT_EQ(read_bridge_message(message_text({{"token", TOKEN}}), TOKEN).message(), "Invalid message: no command name");
   EXPECT_EQ(read_bridge_message(message_text({{"token", TOKEN}, {"command", 3}}), TOKEN).message(),
             "Invalid message: no command name");
-  for (const Json& message : {Json{{"token", TOKEN}, {"command", "c"}}, Json{{"token", TOKEN}, {"command", "c"}, {"args", nullptr}}}) {
+  for (const Json& message :
+       {Json{{"token", TOKEN}, {"command", "c"}}, Json{{"token", TOKEN}, {"command", "c"}, {"args", nullptr}}}) {
     auto read = read_bridge_message(message_text(message), TOKEN);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(read->args, Json::object());
@@ -65,8 +66,7 @@ TEST(BridgeMessage, NeedsACommandNameAndDefaultsItsArguments) {
 
 TEST(BridgeMessage, ALargerMessageIsRefusedBeforeItIsRead) {
   const std::string huge(MAX_BRIDGE_MESSAGE_BYTES + 1, ' ');
-  EXPECT_EQ(read_bridge_message(huge, TOKEN).message(),
-            "Message too large: 67108865 bytes, at most 67108864");
+  EXPECT_EQ(read_bridge_message(huge, TOKEN).message(), "Message too large: 67108865 bytes, at most 67108864");
 }
 
 TEST(BridgeReplies, AreTheEnvelopesTheScriptReads) {
@@ -91,11 +91,20 @@ TEST(BridgeScript, KeepsTheTokenInItsClosureAndDefinesOneFrozenGlobal) {
 
 TEST(AppOrigin, OnlyTheProgramsOwnSchemeAndHostAreItsOrigin) {
   const std::pair<const char*, bool> cases[] = {
-      {"trevanquil://app", true},          {"trevanquil://app/", true},       {"trevanquil://app/settings?x=1", true},
-      {"TREVANQUIL://app/index.html", true}, {"trevanquil://app#top", true},   {"trevanquil://app.evil/", false},
-      {"trevanquil://apps/", false},       {"trevanquil://app@evil/", false}, {"trevanquil://App/", false},
-      {"http://app/", false},              {"trevanquil:app/", false},         {"", false},
-      {"about:blank", false},              {"blob:trevanquil://app/1", false},
+      {"trevanquil://app", true},
+      {"trevanquil://app/", true},
+      {"trevanquil://app/settings?x=1", true},
+      {"TREVANQUIL://app/index.html", true},
+      {"trevanquil://app#top", true},
+      {"trevanquil://app.evil/", false},
+      {"trevanquil://apps/", false},
+      {"trevanquil://app@evil/", false},
+      {"trevanquil://App/", false},
+      {"http://app/", false},
+      {"trevanquil:app/", false},
+      {"", false},
+      {"about:blank", false},
+      {"blob:trevanquil://app/1", false},
   };
   for (const auto& [uri, own] : cases) EXPECT_EQ(is_app_origin(uri), own) << uri;
   EXPECT_EQ(app_page_uri("index.html"), "trevanquil://app/index.html");
@@ -103,10 +112,10 @@ TEST(AppOrigin, OnlyTheProgramsOwnSchemeAndHostAreItsOrigin) {
 
 TEST(AppOrigin, FramesMayNavigateOnlyWithinTheOrigin) {
   const std::pair<const char*, bool> cases[] = {
-      {"trevanquil://app/settings", true}, {"about:blank", true},        {"about:srcdoc", true},
+      {"trevanquil://app/settings", true},  {"about:blank", true},         {"about:srcdoc", true},
       {"blob:trevanquil://app/5f1c", true}, {"blob:http://x/5f1c", false}, {"http://127.0.0.1:8000/", false},
-      {"https://example.org/", false},     {"file:///etc/passwd", false}, {"data:text/html,hi", false},
-      {"javascript:alert(1)", false},      {"about:config", false},
+      {"https://example.org/", false},      {"file:///etc/passwd", false}, {"data:text/html,hi", false},
+      {"javascript:alert(1)", false},       {"about:config", false},
   };
   for (const auto& [uri, allowed] : cases) EXPECT_EQ(is_allowed_navigation(uri), allowed) << uri;
 }

@@ -1,17 +1,18 @@
 // Signatures made by Debian's minisign tool, with keys made for each test.
+#include "lib/minisign.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "lib/minisign.h"
 #include "minisign_tool.h"
 #include "support/test_support.h"
 
 using namespace trevanquil;
 using trevanquil::test::make_minisign_keys;
+using trevanquil::test::minisign_sign;
 using trevanquil::test::MinisignKeyFiles;
 using trevanquil::test::read_file;
-using trevanquil::test::minisign_sign;
 using trevanquil::test::TempDir;
 using trevanquil::test::write_file;
 

@@ -13,8 +13,8 @@ MinisignKeyFiles make_minisign_keys(const TempDir& dir, const std::string& name)
 
 std::string minisign_sign(const TempDir& dir, const MinisignKeyFiles& key, const std::string& file, bool legacy,
                           const std::string& trusted_comment) {
-  std::vector<std::string> argv{"minisign", "-S", "-s", key.secret_file, "-m", file, "-x", dir / "out.minisig",
-                                "-t", trusted_comment};
+  std::vector<std::string> argv{"minisign",          "-S", "-s",           key.secret_file, "-m", file, "-x",
+                                dir / "out.minisig", "-t", trusted_comment};
   if (legacy) argv.push_back("-l");
   const auto signed_run = run_process(argv);
   EXPECT_EQ(signed_run.exit_code, 0) << signed_run.err;

@@ -1,9 +1,10 @@
+#include "shell/permissions.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-#include "shell/permissions.h"
 #include "shell/plugin_registry.h"
 
 using namespace trevanquil;
@@ -27,7 +28,7 @@ TEST(Permissions, GrantNinetyTwoCommandsInKeyOrderToTheMainWindowOfTheOwnOrigin)
   }
   EXPECT_EQ(MAIN_WINDOW_PERMISSIONS.size(), 92u);
   const std::map<std::string, int> expected{
-      {"app", 3},  {"clipboard-manager", 1}, {"dialog", 2}, {"event", 4},    {"image", 5},    {"menu", 22}, {"os", 7},
+      {"app", 3},  {"clipboard-manager", 1}, {"dialog", 2},    {"event", 4}, {"image", 5},   {"menu", 22},  {"os", 7},
       {"path", 8}, {"process", 1},           {"resources", 1}, {"tray", 11}, {"updater", 4}, {"window", 23}};
   EXPECT_EQ(per_plugin, expected);
 }
@@ -41,13 +42,28 @@ TEST(Permissions, AdmitTheGrantedCommandsAndRefuseTheOthersWithTheAclText) {
         "plugin:updater|check", "plugin:updater|download_and_install", "plugin:event|listen"}) {
     EXPECT_TRUE(check_plugin_permission(key, OWN_PAGE).ok()) << key;
   }
-  for (const char* key :
-       {"plugin:dialog|message", "plugin:dialog|ask", "plugin:dialog|confirm", "plugin:process|exit",
-        "plugin:os|hostname", "plugin:clipboard-manager|write", "plugin:app|app_show", "plugin:app|app_hide",
-        "plugin:app|default_window_icon", "plugin:webview|webview_position", "plugin:webview|webview_size",
-        "plugin:webview|internal_toggle_devtools", "plugin:window|set_title", "plugin:window|close",
-        "plugin:window|minimize", "plugin:window|toggle_maximize", "plugin:window|start_dragging",
-        "plugin:nonexistent|open", "plugin:dialog|open ", "plugin:Dialog|open", "plugin:dialog", ""}) {
+  for (const char* key : {"plugin:dialog|message",
+                          "plugin:dialog|ask",
+                          "plugin:dialog|confirm",
+                          "plugin:process|exit",
+                          "plugin:os|hostname",
+                          "plugin:clipboard-manager|write",
+                          "plugin:app|app_show",
+                          "plugin:app|app_hide",
+                          "plugin:app|default_window_icon",
+                          "plugin:webview|webview_position",
+                          "plugin:webview|webview_size",
+                          "plugin:webview|internal_toggle_devtools",
+                          "plugin:window|set_title",
+                          "plugin:window|close",
+                          "plugin:window|minimize",
+                          "plugin:window|toggle_maximize",
+                          "plugin:window|start_dragging",
+                          "plugin:nonexistent|open",
+                          "plugin:dialog|open ",
+                          "plugin:Dialog|open",
+                          "plugin:dialog",
+                          ""}) {
     const auto refused = check_plugin_permission(key, OWN_PAGE);
     ASSERT_FALSE(refused.ok()) << key;
     EXPECT_EQ(refused.message(), "Command " + std::string(key) + " not allowed by ACL");

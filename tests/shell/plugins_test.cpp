@@ -1,4 +1,6 @@
 // Plug-in commands called as the bridge calls them, without a window.
+#include "shell/plugins/plugins.h"
+
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include "image/png_encode.h"
 #include "shell/builtin_config.h"
 #include "shell/permissions.h"
-#include "shell/plugins/plugins.h"
 #include "shell/shell_context.h"
 #include "support/test_support.h"
 
@@ -101,8 +102,7 @@ TEST_F(Plugins, PathTakesPathsApartAndPutsThemTogether) {
   for (const auto& [command, args, expected] : cases) {
     EXPECT_EQ(ok(std::string("plugin:path|") + command, args), expected) << command << " " << args.dump();
   }
-  EXPECT_EQ(ok("plugin:path|resolve", {{"paths", {"a", "..", "b"}}}),
-            std::filesystem::current_path().string() + "/b");
+  EXPECT_EQ(ok("plugin:path|resolve", {{"paths", {"a", "..", "b"}}}), std::filesystem::current_path().string() + "/b");
   EXPECT_EQ(error("plugin:path|dirname", {{"path", "/"}}), "The path has no parent: /");
   EXPECT_EQ(error("plugin:path|basename", {{"path", "/a/.."}}), "The path has no file name: /a/..");
   EXPECT_EQ(error("plugin:path|join", {{"paths", "a"}}),

@@ -87,8 +87,8 @@ TEST(Shutdown, TheWindowsDestructionEndsEveryDirectChildAndLogsEach) {
   const std::string grandchild_file = dir / "grandchild";
   std::optional<Result<platform::CapturedRun>> child_run;
   std::thread runner([&] {
-    child_run = platform::run_captured(
-        "/bin/sh", "sh", {"-c", "sleep 300 >/dev/null 2>&1 & echo $! > " + grandchild_file + "; wait"});
+    child_run = platform::run_captured("/bin/sh", "sh",
+                                       {"-c", "sleep 300 >/dev/null 2>&1 & echo $! > " + grandchild_file + "; wait"});
   });
   int child = 0;
   for (int attempt = 0; attempt < 3000 && (child == 0 || !std::filesystem::exists(grandchild_file)); ++attempt) {

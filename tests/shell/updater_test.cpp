@@ -1,5 +1,7 @@
 // The self-update check and download against a release server on 127.0.0.1, with keys
 // and signatures made by Debian's minisign at test time.
+#include "shell/updater.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,7 +11,6 @@
 #include "lib/base64.h"
 #include "minisign_tool.h"
 #include "shell/update_manifest.h"
-#include "shell/updater.h"
 #include "support/test_support.h"
 
 using namespace trevanquil;
@@ -68,8 +69,8 @@ class Updater : public ::testing::Test {
       response.set_content(served_package_.empty() ? package_ : served_package_, "application/octet-stream");
     });
     server_.start();
-    auto settings = read_updater_settings(
-        Json{{"endpoints", {server_.url("/latest/app.json")}}, {"pubkey", base64_encode(read_file(keys_.public_file))}});
+    auto settings = read_updater_settings(Json{{"endpoints", {server_.url("/latest/app.json")}},
+                                               {"pubkey", base64_encode(read_file(keys_.public_file))}});
     ASSERT_TRUE(settings.ok()) << settings.message();
     settings_ = *settings;
   }
@@ -77,7 +78,9 @@ class Updater : public ::testing::Test {
   void offer(const std::string& version, const std::string& signature) {
     Json platform{{"url", server_.url("/pkg/trevanquil-0.8.0.tar.gz")}};
     if (!signature.empty()) platform["signature"] = signature;
-    manifest_ = Json{{"version", version}, {"notes", "Notes"}, {"pub_date", "2026-01-02T03:04:05Z"},
+    manifest_ = Json{{"version", version},
+                     {"notes", "Notes"},
+                     {"pub_date", "2026-01-02T03:04:05Z"},
                      {"platforms", {{update_platform_key(), platform}}}}
                     .dump();
   }
@@ -114,8 +117,9 @@ TEST_F(Updater, ACheckAnswersOnlyANewerVersion) {
   }
   offer("0.10.0", signature_);
   const AvailableUpdate update = checked();
-  EXPECT_EQ(update_to_json(update),
-            Json({{"version", "0.10.0"}, {"date", "2026-01-02T03:04:05Z"}, {"body", "Notes"}, {"currentVersion", "0.7.2"}}));
+  EXPECT_EQ(
+      update_to_json(update),
+      Json({{"version", "0.10.0"}, {"date", "2026-01-02T03:04:05Z"}, {"body", "Notes"}, {"currentVersion", "0.7.2"}}));
 }
 
 TEST_F(Updater, ACheckTriesTheNextEndpointAndReportsTheLastError) {

@@ -9,15 +9,12 @@ namespace trevanquil {
 
 Plugin app_plugin() {
   Plugin plugin{"app", {}};
-  plugin.commands["name"] = answer_now([](ShellContext&, const Json&) -> Result<Json> {
-    return Json(BUILTIN_CONFIG.package.name);
-  });
-  plugin.commands["version"] = answer_now([](ShellContext&, const Json&) -> Result<Json> {
-    return Json(BUILTIN_CONFIG.package.version);
-  });
-  plugin.commands["framework_version"] = answer_now([](ShellContext&, const Json&) -> Result<Json> {
-    return Json(framework_version());
-  });
+  plugin.commands["name"] =
+      answer_now([](ShellContext&, const Json&) -> Result<Json> { return Json(BUILTIN_CONFIG.package.name); });
+  plugin.commands["version"] =
+      answer_now([](ShellContext&, const Json&) -> Result<Json> { return Json(BUILTIN_CONFIG.package.version); });
+  plugin.commands["framework_version"] =
+      answer_now([](ShellContext&, const Json&) -> Result<Json> { return Json(framework_version()); });
   return plugin;
 }
 

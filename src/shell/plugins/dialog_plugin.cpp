@@ -44,14 +44,17 @@ Result<DialogOptions> read_options(const Json& args, std::string_view command) {
   const auto found = args.is_object() ? args.find("options") : args.end();
   if (found == args.end() || found->is_null()) return options;
   const Json& given = *found;
-  if (!given.is_object()) return bad_options(command, fmt::format("invalid type: {}, expected an object", given.type_name()));
-  for (const auto& [name, target] : {std::pair{"directory", &options.directory}, std::pair{"multiple", &options.multiple}}) {
+  if (!given.is_object())
+    return bad_options(command, fmt::format("invalid type: {}, expected an object", given.type_name()));
+  for (const auto& [name, target] :
+       {std::pair{"directory", &options.directory}, std::pair{"multiple", &options.multiple}}) {
     const Json* value = option(given, name);
     if (!value) continue;
     if (!value->is_boolean()) return bad_options(command, fmt::format("`{}` must be a boolean", name));
     *target = value->get<bool>();
   }
-  for (const auto& [name, target] : {std::pair{"defaultPath", &options.default_path}, std::pair{"title", &options.title}}) {
+  for (const auto& [name, target] :
+       {std::pair{"defaultPath", &options.default_path}, std::pair{"title", &options.title}}) {
     const Json* value = option(given, name);
     if (!value) continue;
     if (!value->is_string()) return bad_options(command, fmt::format("`{}` must be a string", name));
@@ -63,7 +66,8 @@ Result<DialogOptions> read_options(const Json& args, std::string_view command) {
     for (const Json& filter : *filters) {
       const Json* name = filter.is_object() ? option(filter, "name") : nullptr;
       const Json* extensions = filter.is_object() ? option(filter, "extensions") : nullptr;
-      if (!name || !name->is_string() || !extensions || !extensions->is_array()) return bad_options(command, FILTERS_SHAPE);
+      if (!name || !name->is_string() || !extensions || !extensions->is_array())
+        return bad_options(command, FILTERS_SHAPE);
       FileFilter parsed{name->get<std::string>(), {}};
       for (const Json& extension : *extensions) {
         if (!extension.is_string()) return bad_options(command, FILTERS_SHAPE);
@@ -102,8 +106,10 @@ void apply_default_path(GtkFileChooser* chooser, const std::string& path, bool s
   }
   const auto name = file_name_of(path);
   if (!name) return;
-  if (saving) gtk_file_chooser_set_current_name(chooser, name->c_str());
-  else if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS)) gtk_file_chooser_set_filename(chooser, path.c_str());
+  if (saving)
+    gtk_file_chooser_set_current_name(chooser, name->c_str());
+  else if (g_file_test(path.c_str(), G_FILE_TEST_EXISTS))
+    gtk_file_chooser_set_filename(chooser, path.c_str());
 }
 
 struct PendingDialog {
@@ -121,8 +127,10 @@ void on_response(GtkNativeDialog* native, gint response, gpointer data) {
     std::vector<std::string> paths;
     for (GSList* item = files; item; item = item->next) paths.push_back(to_valid_utf8(static_cast<char*>(item->data)));
     g_slist_free_full(files, g_free);
-    if (pending->multiple && !pending->saving) answer = paths;
-    else if (!paths.empty()) answer = paths.front();
+    if (pending->multiple && !pending->saving)
+      answer = paths;
+    else if (!paths.empty())
+      answer = paths.front();
   }
   g_object_unref(pending->dialog);
   pending->reply(std::move(answer));

@@ -23,10 +23,18 @@ struct FormatSignature {
 // The decoder for the content's signature; "" when none is known.
 std::string_view sniffed_extension(std::string_view content) {
   static const FormatSignature SIGNATURES[] = {
-      {std::string_view("\x89PNG", 4), "png"},  {"\xff\xd8\xff", "jpeg"},  {"GIF8", "gif"},
-      {"qoif", "qoi"},                           {"farbfeld", "farbfeld"}, {"DDS ", "dds"},
-      {"#?RADIANCE", "hdr"},                     {"#?RGBE", "hdr"},        {std::string_view("II*\0", 4), "tiff"},
-      {std::string_view("MM\0*", 4), "tiff"},    {"v/1\x01", "exr"},       {std::string_view("\0\0\1\0", 4), "ico"},
+      {std::string_view("\x89PNG", 4), "png"},
+      {"\xff\xd8\xff", "jpeg"},
+      {"GIF8", "gif"},
+      {"qoif", "qoi"},
+      {"farbfeld", "farbfeld"},
+      {"DDS ", "dds"},
+      {"#?RADIANCE", "hdr"},
+      {"#?RGBE", "hdr"},
+      {std::string_view("II*\0", 4), "tiff"},
+      {std::string_view("MM\0*", 4), "tiff"},
+      {"v/1\x01", "exr"},
+      {std::string_view("\0\0\1\0", 4), "ico"},
       {"BM", "bmp"},
   };
   for (const auto& signature : SIGNATURES) {
@@ -103,7 +111,8 @@ Plugin image_plugin() {
   plugin.commands["from_bytes"] = [](ShellContext& shell, const Json& args, PluginReply reply) {
     auto bytes = bytes_arg(args, "bytes", "from_bytes");
     if (!bytes) return reply(std::move(bytes).error());
-    decode_on_pool(shell, [bytes = std::move(*bytes)] { return decode(bytes, ""); }, std::move(reply));
+    decode_on_pool(
+        shell, [bytes = std::move(*bytes)] { return decode(bytes, ""); }, std::move(reply));
   };
   plugin.commands["from_path"] = [](ShellContext& shell, const Json& args, PluginReply reply) {
     auto path = string_arg(args, "path", "from_path");

@@ -26,8 +26,10 @@ std::string normalize(const std::string& path) {
     const size_t end = std::min(path.find('/', start), path.size());
     const std::string piece = path.substr(start, end - start);
     if (piece == "..") {
-      if (!pieces.empty() && pieces.back() != "..") pieces.pop_back();
-      else if (!absolute) pieces.push_back(piece);
+      if (!pieces.empty() && pieces.back() != "..")
+        pieces.pop_back();
+      else if (!absolute)
+        pieces.push_back(piece);
     } else if (!piece.empty() && piece != ".") {
       pieces.push_back(piece);
     }
@@ -40,8 +42,8 @@ std::string normalize(const std::string& path) {
 
 Result<std::vector<std::string>> paths_arg(const Json& args, std::string_view command) {
   const auto found = args.is_object() ? args.find("paths") : args.end();
-  if (found == args.end()) return invalid_args("paths", command, "command " + std::string(command) +
-                                                                   " missing required key paths");
+  if (found == args.end())
+    return invalid_args("paths", command, "command " + std::string(command) + " missing required key paths");
   if (!found->is_array()) return invalid_args("paths", command, "invalid type: expected a list of strings");
   std::vector<std::string> paths;
   for (const Json& path : *found) {

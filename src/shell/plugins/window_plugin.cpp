@@ -58,7 +58,8 @@ GdkWindowState state_of(GtkWindow* window) {
 
 GdkRectangle frame_of(GtkWindow* window) {
   GdkRectangle frame{0, 0, 0, 0};
-  if (GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window))) gdk_window_get_frame_extents(gdk_window, &frame);
+  if (GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(window)))
+    gdk_window_get_frame_extents(gdk_window, &frame);
   return frame;
 }
 
@@ -66,7 +67,9 @@ GdkRectangle frame_of(GtkWindow* window) {
 
 Plugin window_plugin() {
   Plugin plugin{"window", {}};
-  const auto add = [&plugin](const char* command, WindowFact fact) { plugin.commands[command] = window_fact(command, fact); };
+  const auto add = [&plugin](const char* command, WindowFact fact) {
+    plugin.commands[command] = window_fact(command, fact);
+  };
 
   add("title", [](GtkWindow* w, const Json&) -> Json {
     const char* title = gtk_window_get_title(w);
@@ -94,7 +97,8 @@ Plugin window_plugin() {
   });
   add("is_focused", [](GtkWindow* w, const Json&) -> Json { return static_cast<bool>(gtk_window_is_active(w)); });
   add("is_maximized", [](GtkWindow* w, const Json&) -> Json { return static_cast<bool>(gtk_window_is_maximized(w)); });
-  add("is_minimized", [](GtkWindow* w, const Json&) -> Json { return (state_of(w) & GDK_WINDOW_STATE_ICONIFIED) != 0; });
+  add("is_minimized",
+      [](GtkWindow* w, const Json&) -> Json { return (state_of(w) & GDK_WINDOW_STATE_ICONIFIED) != 0; });
   add("is_fullscreen",
       [](GtkWindow* w, const Json&) -> Json { return (state_of(w) & GDK_WINDOW_STATE_FULLSCREEN) != 0; });
   add("is_resizable", [](GtkWindow* w, const Json&) -> Json { return static_cast<bool>(gtk_window_get_resizable(w)); });
@@ -103,7 +107,8 @@ Plugin window_plugin() {
   add("is_minimizable", [](GtkWindow*, const Json&) -> Json { return true; });
   add("is_closable", [](GtkWindow* w, const Json&) -> Json { return static_cast<bool>(gtk_window_get_deletable(w)); });
   add("is_decorated", [](GtkWindow* w, const Json&) -> Json { return static_cast<bool>(gtk_window_get_decorated(w)); });
-  add("is_visible", [](GtkWindow* w, const Json&) -> Json { return static_cast<bool>(gtk_widget_get_visible(GTK_WIDGET(w))); });
+  add("is_visible",
+      [](GtkWindow* w, const Json&) -> Json { return static_cast<bool>(gtk_widget_get_visible(GTK_WIDGET(w))); });
   add("current_monitor", [](GtkWindow* w, const Json&) -> Json {
     GdkWindow* gdk_window = gtk_widget_get_window(GTK_WIDGET(w));
     return gdk_window ? monitor_json(gdk_display_get_monitor_at_window(gdk_window_get_display(gdk_window), gdk_window))
@@ -123,7 +128,8 @@ Plugin window_plugin() {
   add("cursor_position", [](GtkWindow* w, const Json&) -> Json {
     GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(w)));
     int x = 0, y = 0;
-    if (GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr) gdk_device_get_position(pointer, nullptr, &x, &y);
+    if (GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr)
+      gdk_device_get_position(pointer, nullptr, &x, &y);
     return position_json(x * scale_of(w), y * scale_of(w));
   });
   plugin.commands["monitor_from_point"] = answer_now([](ShellContext& shell, const Json& args) -> Result<Json> {
@@ -145,8 +151,10 @@ Plugin window_plugin() {
     auto window = target_window(shell, args, "internal_toggle_maximize");
     if (!window) return std::move(window).error();
     if (gtk_window_get_resizable(*window)) {
-      if (gtk_window_is_maximized(*window)) gtk_window_unmaximize(*window);
-      else gtk_window_maximize(*window);
+      if (gtk_window_is_maximized(*window))
+        gtk_window_unmaximize(*window);
+      else
+        gtk_window_maximize(*window);
     }
     return Json();
   });
