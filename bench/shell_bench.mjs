@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 
-import { childProcesses, startApp } from "../tests/e2e/harness.mjs";
+import { childProcesses, startApp, waitFor } from "../tests/e2e/harness.mjs";
 
 const RUNS = Number(process.env.RUNS || 5);
 const ROUND_TRIPS = 500;
@@ -58,11 +58,12 @@ const paints = [];
 const mains = [];
 for (let run = 0; run < RUNS; run += 1) {
   await withApp(async (app) => {
-    const paint = await app.execute(`
+    // The page may be complete a moment before it is painted.
+    const paint = await waitFor(() => app.execute(`
       const entry = performance.getEntriesByName("first-contentful-paint")[0] || performance.getEntriesByName("first-paint")[0];
-      return entry ? performance.timeOrigin + entry.startTime : null;`);
+      return entry ? performance.timeOrigin + entry.startTime : null;`), "the first paint");
     const start = processStartMs();
-    if (paint !== null) paints.push(paint - start);
+    paints.push(paint - start);
     mains.push(mainStartMs(app) - start);
   });
 }
