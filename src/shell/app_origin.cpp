@@ -6,6 +6,10 @@ namespace trevanquil {
 
 std::string app_page_uri(std::string_view page) { return std::string(APP_ORIGIN) + "/" + std::string(page); }
 
+std::string start_page_uri(std::string_view start_page) {
+  return app_page_uri(start_page == "index.html" ? std::string_view() : start_page);
+}
+
 bool is_app_origin(std::string_view uri) {
   const size_t scheme_end = APP_SCHEME.size();
   if (uri.size() < APP_ORIGIN.size() || ::strncasecmp(uri.data(), APP_SCHEME.data(), scheme_end) != 0 ||

@@ -10,8 +10,13 @@ namespace trevanquil {
 inline constexpr std::string_view APP_SCHEME = "trevanquil";
 inline constexpr std::string_view APP_ORIGIN = "trevanquil://app";
 
-// "trevanquil://app/" followed by the page ("index.html").
+// "trevanquil://app/" followed by the page ("settings").
 std::string app_page_uri(std::string_view page);
+
+// The address the window opens with for the configured start page. "index.html" is the
+// origin's root document ("trevanquil://app/", which serves /index.html): the interface's
+// router reads the address's path, and "/" is its home page.
+std::string start_page_uri(std::string_view start_page);
 
 // Whether the address belongs to the program's origin: scheme and host exactly (ASCII
 // case of the scheme ignored), then "/", "?", "#" or the end. "trevanquil://app.evil/"

@@ -105,7 +105,7 @@ void create_main_window(ShellContext& shell, WebKitWebContext* context, WebKitUs
 void open_start_page(ShellContext& shell) {
   gtk_widget_show_all(GTK_WIDGET(shell.window));
   gtk_widget_grab_focus(GTK_WIDGET(shell.view));
-  webkit_web_view_load_uri(shell.view, app_page_uri(BUILTIN_CONFIG.window.start_page).c_str());
+  webkit_web_view_load_uri(shell.view, start_page_uri(BUILTIN_CONFIG.window.start_page).c_str());
 }
 
 }  // namespace trevanquil

@@ -67,7 +67,7 @@ test("links and frames to another origin do not navigate", async (t) => {
   await app.execute(`const frame = document.createElement("iframe"); frame.src = arguments[0]; document.body.append(frame);`, outside);
   await waitForRefusals(app, outside, 2);
 
-  assert.equal(await app.url(), "trevanquil://app/index.html");
+  assert.equal(await app.url(), "trevanquil://app/");
   assert.equal(await app.title(), "Trevanquil");
   assert.equal(requests, 0);
 });

@@ -9,6 +9,10 @@ import { startApp } from "./harness.mjs";
 test("the window is titled Trevanquil, 800 x 600, dark, and /settings serves the interface", async (t) => {
   const app = await startApp(t);
   assert.equal(await app.title(), "Trevanquil");
+  // The start page is the origin's root document, the interface's home page.
+  assert.equal(await app.url(), "trevanquil://app/");
+  const notFound = await app.execute(`return document.getElementById("root").innerText.trim() === "404";`);
+  assert.equal(notFound, false, "the start page is not the interface's not-found page");
   const rect = await app.windowRect();
   assert.deepEqual([rect.width, rect.height], [800, 600]);
   assert.deepEqual(await app.invoke("plugin:window|inner_size", {}), { ok: { width: 800, height: 600 } });

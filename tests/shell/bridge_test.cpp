@@ -107,7 +107,9 @@ TEST(AppOrigin, OnlyTheProgramsOwnSchemeAndHostAreItsOrigin) {
       {"blob:trevanquil://app/1", false},
   };
   for (const auto& [uri, own] : cases) EXPECT_EQ(is_app_origin(uri), own) << uri;
-  EXPECT_EQ(app_page_uri("index.html"), "trevanquil://app/index.html");
+  EXPECT_EQ(app_page_uri("settings"), "trevanquil://app/settings");
+  EXPECT_EQ(start_page_uri("index.html"), "trevanquil://app/");
+  EXPECT_EQ(start_page_uri("other.html"), "trevanquil://app/other.html");
 }
 
 TEST(AppOrigin, FramesMayNavigateOnlyWithinTheOrigin) {
