@@ -1,98 +1,110 @@
 #!/usr/bin/env bash
-# Side by side: our PNG optimiser beside oxipng (default level), optipng -o2 and zopflipng
-# on a set of real PNGs. Prints bytes and seconds per file and in total, and the ratios.
-# Usage: bench/png_optimize.sh BUILD_DIR   (oxipng is looked for on PATH and in $OXIPNG_DIR/node_modules/.bin)
+# Side by side: our PNG optimiser beside oxipng (npm package oxipng, its default level -o 2,
+# installed below the build folder for this script only) on the corpus of png_corpus.sh.
+# Each tool optimises every file in a process of its own, one process per core at a time.
+# Ours runs twice: through the harness (as a caller of the command pays it) and through
+# png_optimize_one (the same routine without the harness's start-up).
+# Prints, per tool, the median wall and CPU seconds of PNG_BENCH_RUNS runs (3), the bytes
+# written per part of the corpus, the files written larger than their input and the
+# failures; then the ratios ours / oxipng. optipng -o2 and zopflipng join with
+# PNG_BENCH_ALL=1 (slow). PNG_BENCH_CORPUS names a corpus folder to reuse.
+# Usage: bench/png_optimize.sh BUILD_DIR
 set -euo pipefail
 build_dir=$(cd "$1" && pwd)
-invoke="$build_dir/trevanquil-invoke"
 root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${PNG_BENCH_RUNS:-3}
+jobs=$(nproc)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-corpus="$work/corpus"
-mkdir -p "$corpus" "$work/out" "$work/data"
 export XDG_DATA_HOME="$work/data" TREVANQUIL_LOG=error
+mkdir -p "$work/data"
 
-# Desktop icons of several sizes, screenshots, photos turned into PNG, palette and 16-bit images.
-if [ -d /usr/share/icons ]; then
-  find /usr/share/icons -name '*.png' -size +2k | sort | awk 'NR % 97 == 1' | head -n 30 |
-    while read -r f; do cp "$f" "$corpus/icon_$(echo "$f" | md5sum | cut -c1-8)_$(basename "$f")"; done
+corpus=${PNG_BENCH_CORPUS:-}
+if [ -z "$corpus" ] || [ ! -d "$corpus" ]; then
+  corpus="$work/corpus"
+  bash "$root/bench/png_corpus.sh" "$corpus" >/dev/null 2>&1
 fi
-find / -xdev -path /proc -prune -o -name '*.png' -size +100k -print 2>/dev/null | grep -v "^$work" | sort |
-  awk -F/ '!seen[$NF]++' | head -n 6 | while read -r f; do cp "$f" "$corpus/screen_$(basename "$f")"; done
-if command -v convert >/dev/null; then
-  find / -xdev -path /proc -prune -o \( -name '*.jpg' -o -name '*.jpeg' \) -size +50k -print 2>/dev/null | sort |
-    awk -F/ '!seen[$NF]++' | head -n 3 | while read -r f; do convert "$f" "$corpus/photo_$(basename "${f%.*}").png"; done
+corpus=$(cd "$corpus" && pwd)
+(cd "$corpus" && find . -maxdepth 1 -name '*.png' -printf '%f\n' | sort) >"$work/files"
+
+peer_dir="$build_dir/bench-peer/oxipng"
+if [ ! -d "$peer_dir/node_modules/oxipng" ]; then
+  mkdir -p "$peer_dir"
+  npm install --silent --no-audit --no-fund --prefix "$peer_dir" oxipng@1.0.1 >/dev/null 2>&1 || true
 fi
-python3 - "$corpus" "$root/tests/png_optimize" <<'PY'
-import random, sys
-sys.path.insert(0, sys.argv[2])
-from make_png_fixtures import png, grid_of
-rng = random.Random(3)
-colours = bytes(rng.randrange(256) for _ in range(48))
-shapes = grid_of(640, 400, lambda x, y: (((x // 37) ^ (y // 23)) % 16,))
-open(f"{sys.argv[1]}/palette_shapes.png", "wb").write(png(shapes, 8, 3, before=[(b"PLTE", colours)], level=1))
-deep = grid_of(320, 240, lambda x, y: (x * 204, y * 273, (x * y) % 65536))
-open(f"{sys.argv[1]}/deep16_gradient.png", "wb").write(png(deep, 16, 2, level=6))
-flat = grid_of(300, 300, lambda x, y: (257 * (x % 256), 257 * (y % 256), 257 * 40, 65535))
-open(f"{sys.argv[1]}/rgba16_reducible.png", "wb").write(png(flat, 16, 6, level=6))
-PY
+# The package's own binary, called directly: its node wrapper would add node's start-up.
+oxipng=$(find "$peer_dir/node_modules/oxipng/bin" -path '*linux*' -name oxipng -type f 2>/dev/null | head -n 1 || true)
+[ -n "$oxipng" ] && chmod +x "$oxipng"
 
-oxipng=$(command -v oxipng || true)
-[ -z "$oxipng" ] && [ -x "${OXIPNG_DIR:-/tmp/oxipng-bench}/node_modules/.bin/oxipng" ] &&
-  oxipng="${OXIPNG_DIR:-/tmp/oxipng-bench}/node_modules/.bin/oxipng"
+tools=(ours ours_no_startup)
+[ -n "$oxipng" ] && tools+=(oxipng)
+if [ "${PNG_BENCH_ALL:-0}" = 1 ]; then
+  command -v optipng >/dev/null && tools+=(optipng)
+  command -v zopflipng >/dev/null && tools+=(zopflipng)
+fi
 
-now() { date +%s.%N; }
-# run NAME OUTPUT COMMAND...: prints "bytes seconds" of one optimiser on one file.
-run() {
-  local out=$1; shift
-  rm -f "$out"
-  local start end
-  start=$(now)
-  "$@" >/dev/null 2>&1 || true
-  end=$(now)
-  local bytes=0
-  [ -f "$out" ] && bytes=$(stat -c %s "$out")
-  echo "$bytes $(echo "$end - $start" | bc)"
+# run_tool TOOL OUT_DIR: every file once, $jobs processes at a time; prints "wall cpu".
+run_tool() {
+  local out=$2
+  rm -rf "$out"
+  mkdir -p "$out"
+  local command
+  case $1 in
+    ours) command=("$build_dir/trevanquil-invoke" file_function_command_invoke file.image.png_optimize
+                   "{\"input_file\":\"$corpus/{}\",\"output_file\":\"$out/{}\"}") ;;
+    ours_no_startup) command=("$build_dir/bench/png_optimize_one" "$corpus/{}" "$out/{}") ;;
+    oxipng) command=("$oxipng" -o 2 --out "$out/{}" "$corpus/{}") ;;
+    optipng) command=(optipng -o2 -quiet -out "$out/{}" "$corpus/{}") ;;
+    zopflipng) command=(zopflipng -y "$corpus/{}" "$out/{}") ;;
+  esac
+  /usr/bin/time -f '%e %U %S' -o "$work/time" xargs -a "$work/files" -P "$jobs" -I{} "${command[@]}" \
+    >/dev/null 2>&1 || true
+  awk '{ printf "%s %.2f\n", $1, $2 + $3 }' "$work/time"
 }
 
-tools=(ours)
-[ -n "$oxipng" ] && tools+=(oxipng)
-command -v optipng >/dev/null && tools+=(optipng)
-command -v zopflipng >/dev/null && tools+=(zopflipng)
-declare -A total_bytes total_secs
-for t in "${tools[@]}"; do total_bytes[$t]=0; total_secs[$t]=0; done
-total_in=0
-printf '%-44s %9s' file input
-for t in "${tools[@]}"; do printf ' %10s %7s' "$t" s; done
-echo
-for f in "$corpus"/*.png; do
-  name=$(basename "$f")
-  size=$(stat -c %s "$f")
-  total_in=$((total_in + size))
-  printf '%-44.44s %9d' "$name" "$size"
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+declare -A wall cpu bytes larger missing
+for t in "${tools[@]}"; do
+  : >"$work/walls"
+  : >"$work/cpus"
+  for ((r = 0; r < runs; r++)); do
+    read -r w c < <(run_tool "$t" "$work/out/$t")
+    echo "$w" >>"$work/walls"
+    echo "$c" >>"$work/cpus"
+  done
+  wall[$t]=$(median <"$work/walls")
+  cpu[$t]=$(median <"$work/cpus")
+  # Bytes per part of the corpus (the name's prefix), files larger than their input, failures.
+  read -r bytes[$t] larger[$t] missing[$t] < <(
+    while read -r f; do
+      in=$(stat -c %s "$corpus/$f")
+      if [ -f "$work/out/$t/$f" ]; then echo "$f $in $(stat -c %s "$work/out/$t/$f")"; else echo "$f $in -1"; fi
+    done <"$work/files" | tee "$work/sizes.$t" |
+      awk '$3 < 0 { m++; next } { b += $3; if ($3 > $2) l++ } END { print b + 0, l + 0, m + 0 }')
+done
+
+total_in=$(awk '{ s += $2 } END { print s }' "$work/sizes.${tools[0]}")
+echo "corpus: $(wc -l <"$work/files") files, $total_in bytes; $jobs processes at a time; median of $runs runs"
+printf '%-16s %9s %9s %12s %8s %8s\n' tool wall_s cpu_s bytes larger failed
+for t in "${tools[@]}"; do
+  printf '%-16s %9s %9s %12s %8s %8s\n' "$t" "${wall[$t]}" "${cpu[$t]}" "${bytes[$t]}" "${larger[$t]}" "${missing[$t]}"
+done
+echo "bytes by part of the corpus (input, then each tool):"
+for part in $(sed 's/_.*//' "$work/files" | sort -u); do
+  printf '  %-8s %12s' "$part" "$(awk -v p="$part" 'index($1, p "_") == 1 { s += $2 } END { print s + 0 }' "$work/sizes.${tools[0]}")"
   for t in "${tools[@]}"; do
-    out="$work/out/$t.png"
-    case $t in
-      ours) r=$(run "$out" "$invoke" file_function_command_invoke file.image.png_optimize \
-                 "{\"input_file\":\"$f\",\"output_file\":\"$out\"}") ;;
-      oxipng) r=$(run "$out" "$oxipng" -o 2 --out "$out" "$f") ;;
-      optipng) r=$(run "$out" optipng -o2 -quiet -out "$out" "$f") ;;
-      zopflipng) r=$(run "$out" zopflipng -y "$f" "$out") ;;
-    esac
-    read -r bytes secs <<<"$r"
-    total_bytes[$t]=$((total_bytes[$t] + bytes))
-    total_secs[$t]=$(echo "${total_secs[$t]} + $secs" | bc)
-    printf ' %10d %7.2f' "$bytes" "$secs"
+    printf ' %s=%s' "$t" "$(awk -v p="$part" 'index($1, p "_") == 1 && $3 >= 0 { s += $3 } END { print s + 0 }' "$work/sizes.$t")"
   done
   echo
 done
-printf '%-44s %9d' TOTAL "$total_in"
-for t in "${tools[@]}"; do printf ' %10d %7.2f' "${total_bytes[$t]}" "${total_secs[$t]}"; done
-echo
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b + 0 == 0) print "n/a"; else printf "%.3f", a / b }'; }
 for t in "${tools[@]}"; do
-  [ "$t" = ours ] && continue
-  printf 'ours / %-10s bytes %.3f   seconds %.3f\n' "$t" \
-    "$(echo "${total_bytes[ours]} / ${total_bytes[$t]}" | bc -l)" "$(echo "${total_secs[ours]} / ${total_secs[$t]}" | bc -l)"
+  case $t in ours | ours_no_startup) continue ;; esac
+  for o in ours ours_no_startup; do
+    printf '%s / %s: wall %s  cpu %s  bytes %s\n' "$o" "$t" "$(ratio "${wall[$o]}" "${wall[$t]}")" \
+      "$(ratio "${cpu[$o]}" "${cpu[$t]}")" "$(ratio "${bytes[$o]}" "${bytes[$t]}")"
+  done
 done
-[ -z "$oxipng" ] && echo "oxipng not found (npm package oxipng; set OXIPNG_DIR): left out"
+[ -z "$oxipng" ] && echo "oxipng not available (npm package oxipng): left out"
 exit 0

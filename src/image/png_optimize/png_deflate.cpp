@@ -48,6 +48,8 @@ class Inflater {
   }
 
   std::string message() const { return stream_.msg ? stream_.msg : "unknown error"; }
+  // Input bytes not consumed yet (after the end of the stream: bytes that follow it).
+  size_t input_left() const { return stream_.avail_in + remaining_; }
 
  private:
   z_stream stream_{};
@@ -95,12 +97,40 @@ Result<std::string> inflate_whole(std::string_view input, uint64_t limit) {
   return out;
 }
 
+bool is_exact_stream(std::string_view input, uint64_t expected) {
+  Inflater inflater(input);
+  if (!inflater.ok()) return false;
+  std::vector<uint8_t> scratch(static_cast<size_t>(std::min<uint64_t>(STEP, expected + 1)));
+  uint64_t total = 0;
+  for (;;) {
+    size_t produced = 0;
+    const int code = inflater.fill(scratch.data(), scratch.size(), produced);
+    total += produced;
+    if (code == Z_STREAM_END) return total == expected && inflater.input_left() == 0;
+    if (code != Z_OK || total > expected) return false;
+  }
+}
+
+namespace {
+
+// A compressor per level and thread: those of the high levels are large, and a file is
+// compressed many times.
+libdeflate_compressor* compressor_for(int level) {
+  using Owned = std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)>;
+  thread_local std::vector<Owned> compressors;
+  const size_t slot = static_cast<size_t>(level);
+  while (compressors.size() <= slot) compressors.emplace_back(nullptr, &libdeflate_free_compressor);
+  if (!compressors[slot]) compressors[slot].reset(libdeflate_alloc_compressor(level));
+  if (!compressors[slot]) throw std::bad_alloc();
+  return compressors[slot].get();
+}
+
+}  // namespace
+
 std::string zlib_compress(const uint8_t* data, size_t size, int level) {
-  std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
-      libdeflate_alloc_compressor(level), &libdeflate_free_compressor);
-  if (!compressor) throw std::bad_alloc();
-  std::string out(libdeflate_zlib_compress_bound(compressor.get(), size), '\0');
-  const size_t written = libdeflate_zlib_compress(compressor.get(), data, size, out.data(), out.size());
+  libdeflate_compressor* compressor = compressor_for(level);
+  std::string out(libdeflate_zlib_compress_bound(compressor, size), '\0');
+  const size_t written = libdeflate_zlib_compress(compressor, data, size, out.data(), out.size());
   out.resize(written);
   return out;
 }

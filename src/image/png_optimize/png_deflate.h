@@ -18,6 +18,10 @@ Result<std::vector<uint8_t>> inflate_image_data(std::string_view stream, uint64_
 // Inflates a whole stream of at most `limit` bytes; fails on damage, an early end or more data.
 Result<std::string> inflate_whole(std::string_view stream, uint64_t limit);
 
+// True when the stream inflates to exactly `expected` bytes with a right checksum and ends
+// where `stream` ends: such a stream can be written out again as it is.
+bool is_exact_stream(std::string_view stream, uint64_t expected);
+
 // A zlib stream made by libdeflate at `level` (1 to 12).
 std::string zlib_compress(const uint8_t* data, size_t size, int level);
 inline std::string zlib_compress(std::string_view data, int level) {

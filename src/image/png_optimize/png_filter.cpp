@@ -33,15 +33,23 @@ void filter_row(int type, const uint8_t* row, const uint8_t* above, size_t size,
 }
 
 // -sum(count * log2(count)): lower means fewer bits once coded (the row length is fixed).
-double entropy_score(const uint8_t* bytes, size_t size) {
-  std::array<uint32_t, 256> counts{};
-  for (size_t i = 0; i < size; ++i) ++counts[bytes[i]];
-  double score = 0;
-  for (uint32_t c : counts) {
-    if (c > 1) score -= c * std::log2(double(c));
+// The terms come from a table: a row looks up 256 counts for each of five filters.
+class EntropyScorer {
+ public:
+  explicit EntropyScorer(size_t row_size) : terms_(row_size + 1, 0.0) {
+    for (size_t c = 2; c <= row_size; ++c) terms_[c] = double(c) * std::log2(double(c));
   }
-  return score;
-}
+  double score(const uint8_t* bytes, size_t size) const {
+    std::array<uint32_t, 256> counts{};
+    for (size_t i = 0; i < size; ++i) ++counts[bytes[i]];
+    double sum = 0;
+    for (uint32_t c : counts) sum += terms_[c];
+    return -sum;
+  }
+
+ private:
+  std::vector<double> terms_;
+};
 
 // Counts distinct pairs of adjacent bytes; `stamps` marks pairs seen under `generation`.
 class BigramCounter {
@@ -85,6 +93,7 @@ std::vector<uint8_t> filter_image(const Image& image, FilterStrategy strategy) {
   const std::vector<uint8_t> zeros(size, 0);
   std::vector<uint8_t> trial(size);
   BigramCounter bigrams;
+  const EntropyScorer entropy(strategy == FilterStrategy::Entropy ? size : 0);
   for (size_t y = 0; y < height; ++y) {
     const uint8_t* row = image.pixels.data() + y * size;
     const uint8_t* above = y == 0 ? zeros.data() : row - size;
@@ -99,8 +108,8 @@ std::vector<uint8_t> filter_image(const Image& image, FilterStrategy strategy) {
     for (int type = 0; type < 5; ++type) {
       uint8_t* bytes = type == 0 ? target + 1 : trial.data();
       filter_row(type, row, above, size, stride, bytes);
-      const double score = strategy == FilterStrategy::Entropy ? entropy_score(bytes, size)
-                                                               : double(bigrams.count(bytes, size));
+      const double score =
+          strategy == FilterStrategy::Entropy ? entropy.score(bytes, size) : double(bigrams.count(bytes, size));
       if (type == 0 || score < best_score) {
         best_score = score;
         target[0] = static_cast<uint8_t>(type);

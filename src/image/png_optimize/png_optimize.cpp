@@ -1,8 +1,10 @@
 #include "image/png_optimize/png_optimize.h"
 
 #include <new>
+#include <optional>
 
 #include "image/png_optimize/png_decode.h"
+#include "image/png_optimize/png_deflate.h"
 #include "image/png_optimize/png_encode.h"
 #include "image/png_optimize/png_reduce.h"
 #include "image/png_optimize/png_structure.h"
@@ -40,6 +42,12 @@ Result<std::string> optimize(std::string_view file, const PngOptimizeLimits& lim
   image.header.interlaced = false;
   image.pixels = std::move(*pixels);
   image.colour = layout->colour;
+  // The input's own image data stays a candidate, so that the result is never larger: an interlaced
+  // input cannot keep it, nor one whose stream is not exactly right.
+  std::optional<png::Image> input_form;
+  if (!header.interlaced && png::is_exact_stream(layout->image_data, png::raw_data_size(header))) {
+    input_form = png::Image{image.header, {}, image.colour, false};
+  }
   std::vector<png::Image> candidates;
   if (layout->colour_chunks_plain) {
     candidates = png::reduction_candidates(std::move(image));
@@ -53,6 +61,11 @@ Result<std::string> optimize(std::string_view file, const PngOptimizeLimits& lim
   settings.max_threads = limits.max_threads;
   const png::TrialWinner winner = png::run_trials(candidates, settings);
   const png::Image& chosen = candidates[winner.candidate];
+  if (input_form &&
+      png::form_bytes(chosen, winner.image_stream.size()) >= png::form_bytes(*input_form, layout->image_data.size())) {
+    log_info(LOG_TARGET, "    chosen: the input's own image data");
+    return png::write_png(png::assemble_chunks(layout->chunks, *input_form, layout->image_data));
+  }
   log_info(LOG_TARGET, "    chosen: {} bits per sample, {}, filter strategy {}", chosen.header.bit_depth,
            colour_type_name(chosen.header.colour_type), png::strategy_name(winner.strategy));
   log_info(LOG_TARGET, "    IDAT size = {} bytes", winner.image_stream.size());

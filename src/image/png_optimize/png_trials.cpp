@@ -18,11 +18,16 @@ constexpr std::string_view LOG_TARGET = "kestrix::image::png_optimize";
 // Keeps the trials that run at once within this much image memory.
 constexpr uint64_t TRIAL_MEMORY_BUDGET = uint64_t{3} << 30;
 
-// A runner-up within 1/FINALIST_MARGIN of the best quick size gets the final compression too.
-constexpr size_t FINALIST_MARGIN = 20;
+// A runner-up within 1/FINALIST_MARGIN of the best quick size gets the final compression too. On
+// the bench corpus a margin of 5% doubled the final work on a third of the files for 0.03% of the
+// bytes.
+constexpr size_t FINALIST_MARGIN = 100;
 
-// Runs job(0) .. job(count - 1) on up to `threads` threads of its own and joins them;
-// the first exception of a job is rethrown after all have stopped.
+// Sampled rows come in bands, so that most rows are filtered against their real neighbour.
+constexpr uint32_t BAND_ROWS = 16;
+
+// Runs job(0) .. job(count - 1) on up to `threads` threads of its own and joins them; the first
+// exception of a job is rethrown after all have stopped.
 void run_parallel(size_t count, size_t threads, const std::function<void(size_t)>& job) {
   std::atomic<size_t> next{0};
   std::exception_ptr failure;
@@ -64,30 +69,72 @@ size_t colour_chunk_bytes(const Image& image) {
   return bytes;
 }
 
+// What a trial ranks: the image itself, or for a large one bands of rows spread evenly over it,
+// about `budget` filtered bytes in all. `scale` turns a size measured on the sample into one for
+// the whole image.
+struct RankedRows {
+  const Image* image = nullptr;
+  Image sample;
+  double scale = 1.0;
+};
+
+void choose_ranked_rows(const Image& image, size_t budget, RankedRows& out) {
+  const size_t row_size = image_row_bytes(image);
+  const uint32_t height = image.header.height;
+  const uint64_t rows_wanted = std::max<uint64_t>(BAND_ROWS, budget / (row_size + 1));
+  if (rows_wanted >= height) {
+    out.image = &image;
+    return;
+  }
+  const uint32_t bands = static_cast<uint32_t>((rows_wanted + BAND_ROWS - 1) / BAND_ROWS);
+  Image& sample = out.sample;
+  sample.header = image.header;
+  sample.pixels.reserve(size_t{bands} * BAND_ROWS * row_size);
+  for (uint32_t band = 0; band < bands; ++band) {
+    const uint32_t first = static_cast<uint32_t>(uint64_t{band} * height / bands);
+    const uint32_t rows = std::min(BAND_ROWS, height - first);
+    const uint8_t* from = image.pixels.data() + size_t{first} * row_size;
+    sample.pixels.insert(sample.pixels.end(), from, from + size_t{rows} * row_size);
+  }
+  sample.header.height = static_cast<uint32_t>(sample.pixels.size() / row_size);
+  out.image = &sample;
+  out.scale = double(height) / double(sample.header.height);
+}
+
 }  // namespace
+
+size_t form_bytes(const Image& image, size_t image_stream_bytes) {
+  return image_stream_bytes + colour_chunk_bytes(image);
+}
 
 TrialWinner run_trials(const std::vector<Image>& candidates, const TrialSettings& settings) {
   constexpr size_t STRATEGIES = std::size(ALL_FILTER_STRATEGIES);
   const size_t trial_count = candidates.size() * STRATEGIES;
   const size_t threads = thread_count(candidates, settings);
+  std::vector<RankedRows> ranked(candidates.size());
+  for (size_t c = 0; c < candidates.size(); ++c) choose_ranked_rows(candidates[c], settings.sample_bytes, ranked[c]);
+
   std::vector<size_t> sizes(trial_count, 0);
+  // The filtered bytes of images ranked whole, so the finalists need not be filtered again.
+  std::vector<std::vector<uint8_t>> filtered(trial_count);
   run_parallel(trial_count, threads, [&](size_t trial) {
-    const Image& image = candidates[trial / STRATEGIES];
-    const std::vector<uint8_t> filtered = filter_image(image, ALL_FILTER_STRATEGIES[trial % STRATEGIES]);
-    sizes[trial] = zlib_compress(filtered.data(), filtered.size(), settings.ranking_level).size() +
-                   colour_chunk_bytes(image);
+    const size_t c = trial / STRATEGIES;
+    std::vector<uint8_t> rows = filter_image(*ranked[c].image, ALL_FILTER_STRATEGIES[trial % STRATEGIES]);
+    const size_t quick = zlib_compress(rows.data(), rows.size(), settings.ranking_level).size();
+    sizes[trial] = form_bytes(candidates[c], static_cast<size_t>(double(quick) * ranked[c].scale));
+    if (ranked[c].image == &candidates[c]) filtered[trial] = std::move(rows);
   });
   std::vector<size_t> order(trial_count);
   for (size_t i = 0; i < trial_count; ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sizes[a] < sizes[b]; });
   for (size_t trial = 0; trial < trial_count; ++trial) {
     const Header& h = candidates[trial / STRATEGIES].header;
-    log_debug(LOG_TARGET, "    trial: colour type {}, bit depth {}, filter {}: {} bytes with colour chunks", h.colour_type,
-              h.bit_depth, strategy_name(ALL_FILTER_STRATEGIES[trial % STRATEGIES]), sizes[trial]);
+    log_debug(LOG_TARGET, "    trial: colour type {}, bit depth {}, filter {}: about {} bytes with colour chunks",
+              h.colour_type, h.bit_depth, strategy_name(ALL_FILTER_STRATEGIES[trial % STRATEGIES]), sizes[trial]);
   }
 
-  // The quick ranking is not exact: the runner-up, when close, is compressed as well
-  // (in parallel) and the smaller result is kept.
+  // The quick ranking is not exact: the runner-up, when close, is compressed as well (in parallel)
+  // and the smaller result is kept.
   std::vector<size_t> finalists = {order[0]};
   if (trial_count > 1 && sizes[order[1]] <= sizes[order[0]] + sizes[order[0]] / FINALIST_MARGIN) {
     finalists.push_back(order[1]);
@@ -95,15 +142,14 @@ TrialWinner run_trials(const std::vector<Image>& candidates, const TrialSettings
   std::vector<std::string> streams(finalists.size());
   run_parallel(finalists.size(), threads, [&](size_t i) {
     const size_t trial = finalists[i];
-    const std::vector<uint8_t> filtered =
-        filter_image(candidates[trial / STRATEGIES], ALL_FILTER_STRATEGIES[trial % STRATEGIES]);
-    streams[i] = zlib_compress(filtered.data(), filtered.size(), settings.final_level);
+    const Image& image = candidates[trial / STRATEGIES];
+    std::vector<uint8_t> rows = std::move(filtered[trial]);
+    if (rows.empty()) rows = filter_image(image, ALL_FILTER_STRATEGIES[trial % STRATEGIES]);
+    streams[i] = zlib_compress(rows.data(), rows.size(), settings.final_level);
   });
   size_t chosen = 0;
   for (size_t i = 1; i < finalists.size(); ++i) {
-    const auto total = [&](size_t k) {
-      return streams[k].size() + colour_chunk_bytes(candidates[finalists[k] / STRATEGIES]);
-    };
+    const auto total = [&](size_t k) { return form_bytes(candidates[finalists[k] / STRATEGIES], streams[k].size()); };
     if (total(i) < total(chosen)) chosen = i;
   }
   TrialWinner winner;
