@@ -103,6 +103,96 @@ Components label_classes(const std::vector<uint32_t>& pixel_class, uint32_t widt
   return out;
 }
 
+// A stretch of foreground pixels on row y: [x0, x1).
+struct Run {
+  uint32_t x0, x1, y;
+};
+
+// Binary mode's labelling, on runs of foreground rather than on pixels: a run joins the runs
+// above it that share a column with it. Binary pictures have long runs, so this does far
+// less work than label_classes; the result is the same.
+Components label_foreground_runs(const RgbaImage& image) {
+  const uint32_t width = image.width, height = image.height;
+  std::vector<Run> runs;
+  std::vector<uint32_t> row_start(size_t(height) + 1, 0);
+  for (uint32_t y = 0; y < height; ++y) {
+    row_start[y] = uint32_t(runs.size());
+    const uint8_t* row = image.rgba.data() + size_t(y) * width * 4;
+    uint32_t x = 0;
+    while (x < width) {
+      if (row[size_t(x) * 4] >= BINARY_RED_LIMIT) {
+        ++x;
+        continue;
+      }
+      const uint32_t start = x;
+      while (x < width && row[size_t(x) * 4] < BINARY_RED_LIMIT) ++x;
+      runs.push_back(Run{start, x, y});
+    }
+  }
+  row_start[height] = uint32_t(runs.size());
+
+  std::vector<uint32_t> parent(runs.size());
+  for (uint32_t r = 0; r < runs.size(); ++r) parent[r] = r;
+  for (uint32_t y = 1; y < height; ++y) {
+    uint32_t above = row_start[y - 1];
+    for (uint32_t r = row_start[y]; r < row_start[y + 1]; ++r) {
+      // Runs above that end before this one starts touch no later run of this row either.
+      while (above < row_start[y] && runs[above].x1 <= runs[r].x0) ++above;
+      for (uint32_t a = above; a < row_start[y] && runs[a].x0 < runs[r].x1; ++a) unite(parent, a, r);
+    }
+  }
+
+  Components out;
+  out.width = width;
+  out.height = height;
+  out.label.assign(size_t(width) * height, NO_COMPONENT);
+  size_t roots = 0;
+  for (uint32_t r = 0; r < runs.size(); ++r) roots += find_root(parent, r) == r ? 1 : 0;
+  out.stats.reserve(roots);
+  std::vector<uint32_t> run_component(runs.size()), max_x, max_y;
+  max_x.reserve(roots);
+  max_y.reserve(roots);
+  for (uint32_t r = 0; r < runs.size(); ++r) {
+    const Run& run = runs[r];
+    const uint32_t root = find_root(parent, r);
+    if (root == r) {
+      run_component[r] = uint32_t(out.stats.size());
+      out.stats.push_back(ComponentStats{0, {0, 0, 0}, {run.x0, run.y, 0, 0}, false});
+      max_x.push_back(run.x1 - 1);
+      max_y.push_back(run.y);
+    } else {
+      run_component[r] = run_component[root];  // roots come first in raster order
+    }
+    const uint32_t c = run_component[r];
+    ComponentStats& s = out.stats[c];
+    s.area += run.x1 - run.x0;
+    s.box.x0 = std::min(s.box.x0, run.x0);
+    max_x[c] = std::max(max_x[c], run.x1 - 1);
+    max_y[c] = run.y;
+    uint32_t* labels = out.label.data() + size_t(run.y) * width;
+    for (uint32_t x = run.x0; x < run.x1; ++x) labels[x] = c;
+  }
+  parent = {};
+
+  const uint32_t components = out.count();
+  out.pixel_start.assign(size_t(components) + 1, 0);
+  for (uint32_t c = 0; c < components; ++c) {
+    ComponentStats& s = out.stats[c];
+    s.box.width = max_x[c] - s.box.x0 + 1;
+    s.box.height = max_y[c] - s.box.y0 + 1;
+    out.pixel_start[c + 1] = out.pixel_start[c] + s.area;
+  }
+  out.pixels.resize(out.pixel_start[components]);
+  std::vector<uint32_t> fill(out.pixel_start.begin(), out.pixel_start.end() - 1);
+  for (uint32_t r = 0; r < runs.size(); ++r) {
+    const Run& run = runs[r];
+    uint32_t& next = fill[run_component[r]];
+    const uint32_t row = run.y * width;
+    for (uint32_t x = run.x0; x < run.x1; ++x) out.pixels[next++] = row + x;
+  }
+  return out;
+}
+
 void build_adjacency(Components& out) {
   uint32_t width = out.width, height = out.height;
   std::vector<uint32_t> degree(size_t(out.count()) + 1, 0);
@@ -152,11 +242,6 @@ Components find_color_components(const RgbaImage& image, std::optional<Rgb> key)
   return out;
 }
 
-Components find_binary_components(const RgbaImage& image) {
-  size_t count = image.pixel_count();
-  std::vector<uint32_t> pixel_class(count);
-  for (size_t i = 0; i < count; ++i) pixel_class[i] = image.rgba[i * 4] < BINARY_RED_LIMIT ? 1 : NO_CLASS;
-  return label_classes(pixel_class, image.width, image.height, image, {});
-}
+Components find_binary_components(const RgbaImage& image) { return label_foreground_runs(image); }
 
 }  // namespace trevanquil::trace

@@ -14,7 +14,7 @@ inline constexpr uint32_t NO_COMPONENT = UINT32_MAX;
 
 struct ComponentStats {
   uint32_t area = 0;
-  uint64_t sum[3] = {0, 0, 0};  // red, green, blue over the region's pixels
+  uint64_t sum[3] = {0, 0, 0};  // red, green, blue over the region's pixels (colour mode only)
   PixelBox box;
   bool key = false;  // painted with the key colour: a transparent area
 };
