@@ -169,7 +169,7 @@ TEST(TracerRenderTest, OutputFollowsTheLineFormat) {
     EXPECT_EQ(all[2], "<svg version=\"1.1\" xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"48\">");
     EXPECT_EQ(all.back(), "</svg>");
     std::regex path(
-        "<path d=\"M[-0-9.,]+([CL][-0-9., ]+|Z|M[-0-9.,]+)+\" fill=\"#[0-9A-F]{6}\" "
+        "<path d=\"M[-0-9.,]+([CLHV][-0-9., ]+|Z|M[-0-9.,]+)+\" fill=\"#[0-9A-F]{6}\" "
         "transform=\"translate\\([0-9]+,[0-9]+\\)\"/>");
     for (size_t i = 3; i + 1 < all.size(); ++i) EXPECT_TRUE(std::regex_match(all[i], path)) << all[i];
     if (mode == ColorMode::binary) {
@@ -215,7 +215,7 @@ TEST(TracerRenderTest, SmallAndPlainPictures) {
   }
   // A plain picture is one rectangle covering it.
   RgbaImage plain = paint_image(30, 20, [](uint32_t, uint32_t) { return Rgba{12, 34, 56, 255}; });
-  EXPECT_NE(trace(plain, ColorMode::colour).find("d=\"M0,0L30,0L30,20L0,20L0,0Z\" fill=\"#0C2238\""),
+  EXPECT_NE(trace(plain, ColorMode::colour).find("d=\"M0,0H30V20H0Z\" fill=\"#0C2238\""),
             std::string::npos);
 }
 

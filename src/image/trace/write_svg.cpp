@@ -9,10 +9,17 @@ namespace {
 
 constexpr char HEX[] = "0123456789ABCDEF";
 
-void append_point(std::string& out, PointF p) {
-  append_number(out, p.x);
-  out += ',';
-  append_number(out, p.y);
+// Separators are left out where the grammar allows: before a minus sign, and between a
+// command letter and its first number.
+void append_coordinate(std::string& out, double value, char separator) {
+  const size_t at = out.size();
+  append_number(out, value);
+  if (separator != 0 && out[at] != '-') out.insert(out.begin() + long(at), separator);
+}
+
+void append_point(std::string& out, PointF p, bool after_command) {
+  append_coordinate(out, p.x, after_command ? 0 : ' ');
+  append_coordinate(out, p.y, ',');
 }
 
 void append_hex(std::string& out, uint8_t value) {
@@ -29,7 +36,8 @@ void append_number(std::string& out, double value) {
     out += '-';
     hundredths = -hundredths;
   }
-  out += std::to_string(hundredths / 100);
+  // No zero before the point: ".5" is the same number as "0.5".
+  if (hundredths >= 100 || hundredths == 0) out += std::to_string(hundredths / 100);
   int fraction = int(hundredths % 100);
   if (fraction == 0) return;
   out += '.';
@@ -40,18 +48,31 @@ void append_number(std::string& out, double value) {
 void append_outline_data(std::string& out, const FittedOutline& outline) {
   if (outline.segments.empty()) return;
   out += 'M';
-  append_point(out, outline.start);
-  for (const CurveSegment& s : outline.segments) {
-    if (s.line) {
-      out += 'L';
-    } else {
+  append_point(out, outline.start, true);
+  // The last segment ends at the start; when it is a line, the close draws it.
+  size_t count = outline.segments.size();
+  if (count > 1 && outline.segments.back().line) --count;
+  // Lines along an axis name only the coordinate that changes, compared as written.
+  auto written = [](double value) { return std::llround(value * 100.0); };
+  PointF current = outline.start;
+  for (size_t i = 0; i < count; ++i) {
+    const CurveSegment& s = outline.segments[i];
+    if (!s.line) {
       out += 'C';
-      append_point(out, s.control1);
-      out += ' ';
-      append_point(out, s.control2);
-      out += ' ';
+      append_point(out, s.control1, true);
+      append_point(out, s.control2, false);
+      append_point(out, s.end, false);
+    } else if (written(s.end.x) == written(current.x)) {
+      out += 'V';
+      append_number(out, s.end.y);
+    } else if (written(s.end.y) == written(current.y)) {
+      out += 'H';
+      append_number(out, s.end.x);
+    } else {
+      out += 'L';
+      append_point(out, s.end, true);
     }
-    append_point(out, s.end);
+    current = s.end;
   }
   out += 'Z';
 }

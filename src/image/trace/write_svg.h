@@ -18,10 +18,13 @@ struct ShapePath {
   uint32_t y = 0;
 };
 
-// Appends a number with at most PATH_PRECISION decimals, trailing zeros dropped ("1.5", "-2", "0").
+// Appends a number with at most PATH_PRECISION decimals, trailing zeros and a zero before the
+// point dropped ("1.5", "-2", "0", ".25", "-.5").
 void append_number(std::string& out, double value);
 
-// Appends "M x,y", one "C ..." or "L ..." per segment, and "Z".
+// Appends "M x,y", one "C ...", "L x,y", "H x" or "V y" per segment, and "Z"; a closing line
+// segment is left to the "Z", and no separator stands before a minus sign
+// ("M1,2C3-1 4,5 6,7L8,9V4H0Z").
 void append_outline_data(std::string& out, const FittedOutline& outline);
 
 // The whole document, every line ended by a line feed.
