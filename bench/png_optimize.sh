@@ -4,9 +4,9 @@
 # Each tool optimises every file in a process of its own, one process per core at a time.
 # Ours runs twice: through the harness (as a caller of the command pays it) and through
 # png_optimize_one (the same routine without the harness's start-up).
-# Prints, per tool, the median wall and CPU seconds of PNG_BENCH_RUNS runs (3), the bytes
-# written per part of the corpus, the files written larger than their input and the
-# failures; then the ratios ours / oxipng. optipng -o2 and zopflipng join with
+# Prints, per tool, the median wall and CPU seconds of PNG_BENCH_RUNS runs (3, the tools taking
+# turns), the bytes written per part of the corpus, the files written larger than their input
+# and the failures; then the ratios ours / oxipng. optipng -o2 and zopflipng join with
 # PNG_BENCH_ALL=1 (slow). PNG_BENCH_CORPUS names a corpus folder to reuse.
 # Usage: bench/png_optimize.sh BUILD_DIR
 set -euo pipefail
@@ -65,16 +65,18 @@ run_tool() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 declare -A wall cpu bytes larger missing
-for t in "${tools[@]}"; do
-  : >"$work/walls"
-  : >"$work/cpus"
-  for ((r = 0; r < runs; r++)); do
+# The tools take turns run by run, so that a change in the machine's load falls on all alike.
+for t in "${tools[@]}"; do : >"$work/walls.$t"; : >"$work/cpus.$t"; done
+for ((r = 0; r < runs; r++)); do
+  for t in "${tools[@]}"; do
     read -r w c < <(run_tool "$t" "$work/out/$t")
-    echo "$w" >>"$work/walls"
-    echo "$c" >>"$work/cpus"
+    echo "$w" >>"$work/walls.$t"
+    echo "$c" >>"$work/cpus.$t"
   done
-  wall[$t]=$(median <"$work/walls")
-  cpu[$t]=$(median <"$work/cpus")
+done
+for t in "${tools[@]}"; do
+  wall[$t]=$(median <"$work/walls.$t")
+  cpu[$t]=$(median <"$work/cpus.$t")
   # Bytes per part of the corpus (the name's prefix), files larger than their input, failures.
   read -r bytes[$t] larger[$t] missing[$t] < <(
     while read -r f; do
