@@ -58,6 +58,102 @@ TEST(ClusterTest, BinaryForegroundIsRedBelow128) {
   EXPECT_EQ(c.label[2], 1u);
 }
 
+// Components by flood fill, numbered in raster order of their first pixel: what binary
+// labelling must give, whatever way it works.
+Components flood_fill_foreground(const RgbaImage& image) {
+  Components out;
+  out.width = image.width;
+  out.height = image.height;
+  out.label.assign(image.pixel_count(), NO_COMPONENT);
+  auto foreground = [&](size_t i) { return image.rgba[i * 4] < 128; };
+  for (size_t start = 0; start < image.pixel_count(); ++start) {
+    if (!foreground(start) || out.label[start] != NO_COMPONENT) continue;
+    const uint32_t c = out.count();
+    ComponentStats stats;
+    std::vector<size_t> todo = {start};
+    out.label[start] = c;
+    uint32_t x1 = 0, y1 = 0;
+    stats.box = {image.width, image.height, 0, 0};
+    while (!todo.empty()) {
+      const size_t i = todo.back();
+      todo.pop_back();
+      const uint32_t x = uint32_t(i % image.width), y = uint32_t(i / image.width);
+      ++stats.area;
+      stats.box.x0 = std::min(stats.box.x0, x);
+      stats.box.y0 = std::min(stats.box.y0, y);
+      x1 = std::max(x1, x);
+      y1 = std::max(y1, y);
+      const size_t around[4] = {x > 0 ? i - 1 : i, x + 1 < image.width ? i + 1 : i,
+                                y > 0 ? i - image.width : i, y + 1 < image.height ? i + image.width : i};
+      for (size_t n : around) {
+        if (foreground(n) && out.label[n] == NO_COMPONENT) {
+          out.label[n] = c;
+          todo.push_back(n);
+        }
+      }
+    }
+    stats.box.width = x1 - stats.box.x0 + 1;
+    stats.box.height = y1 - stats.box.y0 + 1;
+    out.stats.push_back(stats);
+  }
+  out.pixel_start.assign(out.count() + 1, 0);
+  for (uint32_t c = 0; c < out.count(); ++c) out.pixel_start[c + 1] = out.pixel_start[c] + out.stats[c].area;
+  out.pixels.resize(out.pixel_start.back());
+  std::vector<uint32_t> fill(out.pixel_start.begin(), out.pixel_start.end() - 1);
+  for (size_t i = 0; i < image.pixel_count(); ++i) {
+    if (out.label[i] != NO_COMPONENT) out.pixels[fill[out.label[i]]++] = uint32_t(i);
+  }
+  return out;
+}
+
+TEST(ClusterTest, BinaryLabellingMatchesAFloodFill) {
+  uint32_t seed = 99;
+  auto noise = [&seed](int percent) {
+    return [&seed, percent](uint32_t, uint32_t) {
+      seed = seed * 1103515245 + 12345;
+      return int((seed >> 16) % 100) < percent ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 255};
+    };
+  };
+  const struct {
+    const char* name;
+    RgbaImage image;
+  } cases[] = {
+      {"sparse noise", paint_image(37, 29, noise(30))},
+      {"dense noise", paint_image(41, 23, noise(60))},
+      // Arms that only meet further down, so their first rows are joined late.
+      {"comb",
+       paint_image(30, 12, [](uint32_t x, uint32_t y) {
+         bool black = y == 11 || (x % 4 == 0 && y >= x / 4 % 3) || (y == 5 && x > 20);
+         return black ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 255};
+       })},
+      {"touching only at corners",
+       paint_image(8, 8, [](uint32_t x, uint32_t y) {
+         return (x + y) % 2 == 0 ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 255};
+       })},
+      {"all foreground", paint_image(5, 4, [](uint32_t, uint32_t) { return Rgba{0, 0, 0, 0}; })},
+      {"no foreground", paint_image(5, 4, [](uint32_t, uint32_t) { return Rgba{200, 0, 0, 255}; })},
+      {"one column", paint_image(1, 9, [](uint32_t, uint32_t y) {
+         return y % 3 ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 255};
+       })},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Components got = find_binary_components(c.image);
+    Components want = flood_fill_foreground(c.image);
+    ASSERT_EQ(got.count(), want.count());
+    EXPECT_EQ(got.label, want.label);
+    EXPECT_EQ(got.pixel_start, want.pixel_start);
+    EXPECT_EQ(got.pixels, want.pixels);
+    for (uint32_t k = 0; k < got.count(); ++k) {
+      EXPECT_EQ(got.stats[k].area, want.stats[k].area);
+      EXPECT_EQ(got.stats[k].box.x0, want.stats[k].box.x0);
+      EXPECT_EQ(got.stats[k].box.y0, want.stats[k].box.y0);
+      EXPECT_EQ(got.stats[k].box.width, want.stats[k].box.width);
+      EXPECT_EQ(got.stats[k].box.height, want.stats[k].box.height);
+    }
+  }
+}
+
 // 20 x 20 white with a square of `inner` colour at (5, 5), side `side`.
 RgbaImage square_on_white(uint32_t side, Rgba inner) {
   return paint_image(20, 20, [=](uint32_t x, uint32_t y) {
