@@ -23,6 +23,9 @@ constexpr uint64_t TRIAL_MEMORY_BUDGET = uint64_t{3} << 30;
 // bytes.
 constexpr size_t FINALIST_MARGIN = 100;
 
+// Images of at most this many pixel bytes are tried on the caller's thread alone.
+constexpr uint64_t SINGLE_THREAD_BYTES = uint64_t{1} << 15;
+
 // Sampled rows come in bands, so that most rows are filtered against their real neighbour.
 constexpr uint32_t BAND_ROWS = 16;
 
@@ -53,6 +56,9 @@ size_t thread_count(const std::vector<Image>& candidates, const TrialSettings& s
   size_t threads = settings.max_threads ? settings.max_threads : std::max(1u, std::thread::hardware_concurrency());
   uint64_t largest = 1;
   for (const Image& image : candidates) largest = std::max<uint64_t>(largest, image.pixels.size());
+  // Trials of a small image take less time than starting a thread, and one thread reuses
+  // its compressors.
+  if (largest <= SINGLE_THREAD_BYTES) return 1;
   // Each trial holds the filtered image and its compressed form.
   const uint64_t affordable = std::max<uint64_t>(1, TRIAL_MEMORY_BUDGET / (largest * 3));
   return static_cast<size_t>(std::min<uint64_t>(threads, affordable));
