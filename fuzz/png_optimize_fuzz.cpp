@@ -1,5 +1,5 @@
 // The PNG reader and optimiser on arbitrary bytes: every input either fails with a text
-// or optimises into a file that optimises again to the same pixels without failing.
+// or optimises into a file that optimises again without failing and without growing.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -17,5 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!optimized) return 0;
   auto again = trevanquil::optimize_png_data(*optimized, limits);
   if (!again) __builtin_trap();  // our own output must always read back
+  if (again->size() > optimized->size()) __builtin_trap();  // its own image data stays a candidate
   return 0;
 }
