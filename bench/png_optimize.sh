@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Side by side: our PNG optimiser beside oxipng (npm package oxipng, its default level -o 2,
-# installed below the build folder for this script only) on the corpus of png_corpus.sh.
+# installed below the build folder for this script only) on the corpus of lib/png_corpus.sh.
 # Each tool optimises every file in a process of its own, one process per core at a time.
 # Ours runs twice: through the harness (as a caller of the command pays it) and through
 # png_optimize_one (the same routine without the harness's start-up).
@@ -22,7 +22,7 @@ mkdir -p "$work/data"
 corpus=${PNG_BENCH_CORPUS:-}
 if [ -z "$corpus" ] || [ ! -d "$corpus" ]; then
   corpus="$work/corpus"
-  bash "$root/bench/png_corpus.sh" "$corpus" >/dev/null 2>&1
+  bash "$root/bench/lib/png_corpus.sh" "$corpus" >/dev/null 2>&1
 fi
 corpus=$(cd "$corpus" && pwd)
 (cd "$corpus" && find . -maxdepth 1 -name '*.png' -printf '%f\n' | sort) >"$work/files"

@@ -3,10 +3,10 @@
 # every colour type. Desktop icons of all sizes and the other PNGs that Debian packages put
 # under /usr, then pictures made here: screenshots, photo-like images, 16-bit and
 # Adam7-interlaced images, grey and palette images at several depths.
-# Usage: bench/png_corpus.sh FOLDER
+# Usage: bench/lib/png_corpus.sh FOLDER (a helper of png_optimize.sh, not a bench of its own)
 set -euo pipefail
 corpus=$1
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../.." && pwd)
 total=${PNG_CORPUS_FILES:-1490}
 mkdir -p "$corpus"
 made="$corpus/.made"
