@@ -4,8 +4,10 @@
 
 import { createContext, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 
+import type { FileInfoEntry, SupportedFunctions, TaskPathEntry } from '../lib';
 import { emit_app_event, subscribe_app_event } from './app_events';
 import type { AppVersion, UiSettings, ZelthSettings } from './globals';
+import { pick_task_source_paths, update_selected_paths, type SelectionChangeRequest } from './selection';
 import { set_config_items } from './settings';
 import { disable_context_menu, load_debug_flag, load_platform, schedule_definition_loads } from './startup';
 import { get_lang, translate } from './texts';
@@ -35,20 +37,22 @@ export interface AppState extends UpdateStateProps {
   textsRevision: number;
 
   // Selection and function bar.
-  parsedPaths: unknown[];
-  setParsedPaths: Setter<unknown[]>;
-  fileInfos: Record<string, unknown>;
-  setFileInfos: Setter<Record<string, unknown>>;
+  parsedPaths: TaskPathEntry[];
+  setParsedPaths: Setter<TaskPathEntry[]>;
+  fileInfos: Record<string, FileInfoEntry>;
+  setFileInfos: Setter<Record<string, FileInfoEntry>>;
   curFileInfoPath: string;
   setCurFileInfoPath: Setter<string>;
   selectedFileFunctionName: string;
   setSelectedFileFunctionName: Setter<string>;
-  supportedFileFunctions: Record<string, unknown>;
-  setSupportedFileFunctions: Setter<Record<string, unknown>>;
+  supportedFileFunctions: SupportedFunctions;
+  setSupportedFileFunctions: Setter<SupportedFunctions>;
   showModalZelthFinder: boolean;
   setShowModalZelthFinder: Setter<boolean>;
   showModelFileMetadata: boolean;
   setShowModalFileMetadata: Setter<boolean>;
+  on_paths_change: (change: SelectionChangeRequest) => Promise<void>;
+  openFileDialogForTaskSource: (options?: { isDirectory?: boolean }) => Promise<void>;
   // Function form.
   showModalZelth: boolean;
   setShowModalZelth: Setter<boolean>;
@@ -116,11 +120,11 @@ export function AppStateProvider({ children }: { children: ReactNode }) {
   const [showCreatorPage, setShowCreatorPage] = useState(false);
   const [textsRevision, bumpTexts] = useRevision();
 
-  const [parsedPaths, setParsedPaths] = useState<unknown[]>([]);
-  const [fileInfos, setFileInfos] = useState<Record<string, unknown>>({});
+  const [parsedPaths, setParsedPaths] = useState<TaskPathEntry[]>([]);
+  const [fileInfos, setFileInfos] = useState<Record<string, FileInfoEntry>>({});
   const [curFileInfoPath, setCurFileInfoPath] = useState('');
   const [selectedFileFunctionName, setSelectedFileFunctionName] = useState('');
-  const [supportedFileFunctions, setSupportedFileFunctions] = useState<Record<string, unknown>>({});
+  const [supportedFileFunctions, setSupportedFileFunctions] = useState<SupportedFunctions>({});
   const [showModalZelthFinder, setShowModalZelthFinder] = useState(false);
   const [showModelFileMetadata, setShowModalFileMetadata] = useState(false);
   const [showModalZelth, setShowModalZelth] = useState(false);
@@ -147,6 +151,26 @@ export function AppStateProvider({ children }: { children: ReactNode }) {
     window.app.version[key] = value;
     setAppVersion({ ...window.app.version });
   }, []);
+
+  // Selection changes drive only setters, which never change, so these two never change either
+  // (the drop listener, bound once per run, keeps using them).
+  const on_paths_change = useCallback(
+    ({ action = 'append', paths }: SelectionChangeRequest) =>
+      update_selected_paths({
+        action,
+        paths,
+        stateProps: { setParsedPaths, setSupportedFileFunctions, setSelectedFileFunctionName, setFileInfos, setSelectedTaskId },
+      }),
+    [],
+  );
+
+  const openFileDialogForTaskSource = useCallback(
+    async ({ isDirectory = false }: { isDirectory?: boolean } = {}) => {
+      const paths = await pick_task_source_paths(isDirectory);
+      if (paths) await on_paths_change({ action: 'append', paths });
+    },
+    [on_paths_change],
+  );
 
   const updateUiConfigItems = useCallback((items: Partial<UiSettings>) => {
     window.app.config.ui = { ...window.app.config.ui, ...items };
@@ -216,6 +240,8 @@ export function AppStateProvider({ children }: { children: ReactNode }) {
       setShowModalZelthFinder,
       showModelFileMetadata,
       setShowModalFileMetadata,
+      on_paths_change,
+      openFileDialogForTaskSource,
       showModalZelth,
       setShowModalZelth,
       selectedTaskId,
@@ -258,7 +284,8 @@ export function AppStateProvider({ children }: { children: ReactNode }) {
     [
       isDebug, platform, uiConfig, appVersion, updateAppVersion, isNoticeInstallNewApp, showCreatorPage,
       updateUiConfigItems, updateZelthConfigItems, textsRevision, parsedPaths, fileInfos, curFileInfoPath,
-      selectedFileFunctionName, supportedFileFunctions, showModalZelthFinder, showModelFileMetadata, showModalZelth,
+      selectedFileFunctionName, supportedFileFunctions, showModalZelthFinder, showModelFileMetadata, on_paths_change,
+      openFileDialogForTaskSource, showModalZelth,
       selectedTaskId, showTaskResult, codeLatestForEditor, codeForCodeEditor, codeForDomEditor, codeForJsxCompiler,
       canvasSize, canvasBgValue, canvasBgColor, emojiType, templateScope, templateCategory, templates, curTemplate,
       bgDotsBlack, bgDotsWhite, correctCode, svgForPngRender,

@@ -1,7 +1,7 @@
 // The window-wide objects that every page and the downloaded worker code share. They are
 // created once, in this order, before anything is rendered, and live as long as the window.
 
-import type { Translation } from '../lib';
+import type { FileInfoEntry, Translation } from '../lib';
 
 export interface TaskStatus {
   running: boolean;
@@ -75,7 +75,7 @@ export interface AppGlobal {
   config: { ui: UiSettings; zelths: ZelthSettings };
   event_bounds: Record<string, boolean>;
   tools: unknown;
-  paths: { selected: string[]; parsed: unknown; infos: Record<string, unknown> };
+  paths: { selected: string[]; parsed: unknown; infos: Record<string, FileInfoEntry> };
 }
 
 export interface CreatorGlobal {

@@ -3,6 +3,7 @@ export * from './app_events';
 export * from './app_state';
 export * from './globals';
 export * from './operations';
+export * from './selection';
 export * from './settings';
 export * from './startup';
 export * from './texts';

@@ -1,6 +1,32 @@
-import { MainLayout } from '../frame';
+// The home page: the selected files and folders, the file functions that apply to them, the
+// form of the chosen function, and the facts of one selected path.
 
-// The selection and the function bar arrive with the home page's own work.
+import { usePassingProps } from '../../state';
+import { MainLayout } from '../frame';
+import { CreatorEntry } from './creator_entry';
+import { FileInfoModal } from './file_info_modal';
+import { FunctionFormModal } from './form';
+import { FunctionBar } from './function_bar';
+import { FunctionFinderModal } from './function_finder_modal';
+import './home.css';
+import { useHomeEvents } from './home_events';
+import { PathLanding } from './path_landing';
+import { PathList } from './path_list';
+
 export default function HomePage() {
-  return <MainLayout />;
+  const { parsedPaths } = usePassingProps();
+  useHomeEvents();
+  return (
+    <MainLayout>
+      <div className="home-page">
+        {parsedPaths.length === 0 ? <PathLanding /> : <PathList />}
+        <FunctionBar />
+        <div className="home-page-gap" />
+        <CreatorEntry />
+        <FileInfoModal />
+        <FunctionFormModal />
+        <FunctionFinderModal />
+      </div>
+    </MainLayout>
+  );
 }

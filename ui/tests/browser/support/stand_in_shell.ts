@@ -5,7 +5,9 @@
 export type Answer =
   | { ok: unknown } // resolves with this value (JSON text for the three interface commands)
   | { error: string } // rejects with this text
-  | { pending: true }; // never settles
+  | { pending: true } // never settles
+  // Chosen by the call's params text (the interface commands send JSON text), else `otherwise`.
+  | { by_params: Record<string, Answer>; otherwise?: Answer };
 
 // Keys: "config:<scope>:<action>", "action:<name>", "command:<name>", or the plug-in name.
 export type AnswerTable = Record<string, Answer>;
@@ -41,7 +43,11 @@ export function install_stand_in(table: AnswerTable): void {
   function invoke(command: string, args: Record<string, unknown> = {}): Promise<unknown> {
     const key = key_of(command, args);
     calls.push({ key, command, args: JSON.parse(JSON.stringify(args)), at: Date.now() });
-    const answer = table[key];
+    let answer: Answer | undefined = table[key];
+    while (answer && 'by_params' in answer) {
+      const params = String(args.params);
+      answer = Object.hasOwn(answer.by_params, params) ? answer.by_params[params] : answer.otherwise;
+    }
     if (!answer) {
       if (command.startsWith('plugin:')) return Promise.reject(`Command ${command} not allowed by ACL`);
       return Promise.reject(`Unknown command: ${key}`);
