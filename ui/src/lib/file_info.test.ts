@@ -32,7 +32,10 @@ describe('file facts', () => {
   });
 
   it('lists the group File first without a heading, skips file keys, nests objects', () => {
+    // The shape ExifTool answers with -j -g.
     const sections = metadata_sections({
+      SourceFile: '/x/a.png',
+      ExifTool: { ExifToolVersion: 12.57 },
       PNG: { ImageWidth: 2, Nested: { Depth: 8 } },
       File: { FileName: 'a.png', FileSize: '1 kB', Directory: '/x', MIMEType: 'image/png', ExifTool: 'v' },
     });

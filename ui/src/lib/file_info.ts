@@ -82,11 +82,13 @@ export interface MetadataSection {
   lines: MetadataLine[];
 }
 
+// The same names are left out among the groups: "File" is already shown first, and
+// "SourceFile" and "ExifTool" say nothing about the file.
 export function metadata_sections(metadata: Metadata): MetadataSection[] {
   const sections: MetadataSection[] = [];
   if (Object.hasOwn(metadata, 'File')) sections.push({ group: null, lines: metadata_lines(metadata.File) });
   for (const [group, tags] of Object.entries(metadata)) {
-    if (group === 'File') continue;
+    if (SKIPPED_KEYS.has(group.toLowerCase())) continue;
     sections.push({ group, lines: is_object(tags) ? metadata_lines(tags) : [{ kind: 'value', key: group, text: value_text(tags) }] });
   }
   return sections;
