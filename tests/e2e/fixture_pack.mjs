@@ -1,0 +1,67 @@
+// Fixture data packs in a program's own temporary data folder, written by journeys until the
+// built-in packs exist: file-function definitions, the ExifTool tool definition and an
+// English translation, in the versioned folders (".../v0.7") the program reads.
+import { mkdirSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+
+const VERSION_TAG = "v0.7";
+
+function write(path, text) {
+  mkdirSync(dirname(path), { recursive: true });
+  writeFileSync(path, text);
+}
+
+export function functionsDir(app) {
+  return join(app.appDataDir, "functions", VERSION_TAG);
+}
+
+/** A file function "file.<folder>" offered for these extensions, with its form and worker code. */
+export function addFileFunction(app, folder, { title, extensions, variables = null, worker = "async function main() {}\n" }) {
+  const config = {
+    type: "file",
+    profile: { title: { en: title }, summary: { en: `${title} summary` } },
+    matches: { extensions, platforms: ["linux"] },
+    variables,
+  };
+  write(join(functionsDir(app), "files", folder, "config.json"), JSON.stringify(config));
+  write(join(functionsDir(app), "files", folder, "worker.js"), worker);
+  write(join(functionsDir(app), "_utils", "file.js"), "// shared helpers of the fixture functions\n");
+}
+
+/** The tool definition through which the program finds ExifTool. */
+export function addExifTool(app, program = "/usr/bin/exiftool") {
+  const config = {
+    type: "tool.exe",
+    profile: { title: "ExifTool" },
+    matches: { platforms: ["linux"] },
+    bin: { path: { linux: program }, version_arguments: ["-ver"] },
+  };
+  write(join(functionsDir(app), "executables", "exiftool", "config.json"), JSON.stringify(config));
+  write(join(functionsDir(app), "executables", "exiftool", "worker.js"), "async function main() {}\n");
+}
+
+/** An English translation made of these files ({"file-info": {...}, "messages": {...}}). */
+export function addTranslation(app, files) {
+  const dir = join(app.appDataDir, "i18n", VERSION_TAG);
+  write(join(dir, "languages.json"), JSON.stringify([{ code: "en", name: "English" }]));
+  for (const [name, content] of Object.entries(files)) write(join(dir, "en", `${name}.json`), JSON.stringify(content));
+}
+
+/** Makes the program read the definitions written after it started. */
+export async function reloadDefinitions(app) {
+  for (const action of ["load.file.functions", "load.tools"]) {
+    const answer = await app.invoke("action_call", { action, params: "{}" });
+    if (answer.error !== undefined) throw new Error(`${action}: ${answer.error}`);
+  }
+}
+
+// A 1 x 1 PNG image.
+const PNG = Buffer.from(
+  "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==",
+  "base64",
+);
+
+export function writePng(path) {
+  write(path, PNG);
+  return path;
+}
