@@ -58,6 +58,9 @@ test("links and frames to another origin do not navigate", async (t) => {
       link.target = target;
       link.textContent = id;
       link.style.display = "block";
+      // Above the page's own toasts (a data folder without packs has no language list).
+      link.style.position = "relative";
+      link.style.zIndex = "10000";
       document.body.prepend(link);
     }`, outside);
   await app.click("#same");
