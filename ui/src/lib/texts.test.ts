@@ -58,6 +58,9 @@ describe('choose_language', () => {
     ['region and case are dropped', { saved: 'zh-CN' }, 'zh'],
     ['upper case is lowered', { saved: 'EN' }, 'en'],
     ['nothing at all', {}, 'en'],
+    ['a C locale names no language', { browser_lang: 'c' }, 'en'],
+    ['a POSIX locale names no language', { browser_lang: 'POSIX' }, 'en'],
+    ['an underscore form is a language', { browser_lang: 'de_AT' }, 'de'],
     ['a saved value that is not a text is ignored', { saved: 42, browser_lang: 'es' }, 'es'],
   ] as const)('%s', (_name, sources, expected) => {
     expect(choose_language(sources)).toBe(expected);

@@ -50,12 +50,17 @@ export interface LanguageSources {
   browser_lang?: string;
 }
 
+// Under a C or POSIX locale the browser reports "c", which names no language.
+function language_tag(tag: string | undefined): string {
+  return tag && /^[a-z]{2}(?:[-_]|$)/i.test(tag) ? tag : '';
+}
+
 // A lower-case two-letter code: the saved language, replaced by an address query item
 // "lang", else the document's language, the browser's, and finally "en".
 export function choose_language({ saved, query, document_lang, browser_lang }: LanguageSources): string {
   let lang = typeof saved === 'string' ? saved : '';
   if (query !== null && query !== undefined) lang = query;
-  if (!lang) lang = document_lang || browser_lang || 'en';
+  if (!lang) lang = document_lang || language_tag(browser_lang) || 'en';
   return lang.toLowerCase().slice(0, 2);
 }
 
