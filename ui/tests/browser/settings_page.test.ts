@@ -41,6 +41,25 @@ describe('settings page', () => {
     await page.context().close();
   });
 
+  it('opened before the saved settings arrive, the select shows the saved language once they do', async () => {
+    const { page } = await open_page(session, {
+      path: '/settings',
+      answers: healthy_back_end({ 'config:ui:get_all': { hold: 'settings' }, 'action:i18n.load.translation': result(GERMAN) }),
+    });
+    // The page is up while the settings are still on their way.
+    await page.getByTestId('language-row').waitFor();
+    const released = await page.evaluate(() =>
+      (window as unknown as { __stand_in__: { release: (name: string, answer: { ok: unknown }) => number } }).__stand_in__.release(
+        'settings',
+        { ok: JSON.stringify({ lang: 'de' }) },
+      ),
+    );
+    expect(released).toBe(1);
+    await page.getByRole('navigation').getByRole('button', { name: 'Einstellungen' }).waitFor();
+    await expect.poll(() => page.getByLabel('Language selection').first().inputValue()).toBe('Deutsch');
+    await page.context().close();
+  });
+
   it('keeps texts and the saved language when the new translation fails to load', async () => {
     const { page, calls } = await open_page(session, { path: '/settings', answers: healthy_back_end() });
     await page.getByTestId('language-row').waitFor();

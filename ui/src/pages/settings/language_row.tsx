@@ -1,8 +1,9 @@
 // The interface language: a new choice loads its translation first and is saved only once
-// that worked, so a failed load leaves texts and the saved language as they were.
+// that worked, so a failed load leaves texts and the saved language as they were. The select
+// always shows the current language, also when the saved settings arrive after the page.
 
 import { Select } from '@mantine/core';
-import { useMemo, useState } from 'react';
+import { useMemo } from 'react';
 
 import { error_text, invoke_action_call } from '../../bridge';
 import type { Translation } from '../../lib';
@@ -12,7 +13,6 @@ import { Row } from './rows';
 
 export function LanguageRow() {
   const { T, get_lang, updateUiConfigItems, textsRevision } = usePassingProps();
-  const [chosen, set_chosen] = useState(() => get_lang() || 'en');
 
   const options = useMemo(
     () => window.app.languages.map((language) => ({ value: String(language.code), label: String(language.name) })),
@@ -27,7 +27,6 @@ export function LanguageRow() {
       const answer = await invoke_action_call<{ content: Translation }>('i18n.load.translation', { lang_code: code });
       window.app.translation = answer.content;
       set_lang(code);
-      set_chosen(code);
       updateUiConfigItems({ lang: code });
       emit_app_event('translation');
     } catch (error) {
@@ -52,7 +51,7 @@ export function LanguageRow() {
           placeholder={T('app.settings.language.placeholder')}
           leftSection={<GlobeIcon size={16} />}
           data={options}
-          value={chosen}
+          value={get_lang() || 'en'}
           onChange={(value) => void change(value)}
         />
       }

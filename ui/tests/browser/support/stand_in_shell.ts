@@ -6,6 +6,7 @@ export type Answer =
   | { ok: unknown } // resolves with this value (JSON text for the three interface commands)
   | { error: string } // rejects with this text
   | { pending: true } // never settles
+  | { hold: string } // settles when the test releases the hold of that name (see `release`)
   // Chosen by the call's params text (the interface commands send JSON text), else `otherwise`.
   | { by_params: Record<string, Answer>; otherwise?: Answer };
 
@@ -31,6 +32,7 @@ export function json(value: unknown): Answer {
 export function install_stand_in(table: AnswerTable): void {
   const calls: RecordedCall[] = [];
   const listeners = new Map<string, Set<(event: unknown) => void>>();
+  const holds = new Map<string, { resolve: (value: unknown) => void; reject: (error: unknown) => void }[]>();
   let next_event_id = 1;
 
   function key_of(command: string, args: Record<string, unknown>): string {
@@ -53,6 +55,13 @@ export function install_stand_in(table: AnswerTable): void {
       return Promise.reject(`Unknown command: ${key}`);
     }
     if ('pending' in answer) return new Promise(() => undefined);
+    if ('hold' in answer) {
+      return new Promise((resolve, reject) => {
+        const waiting = holds.get(answer.hold) ?? [];
+        waiting.push({ resolve, reject });
+        holds.set(answer.hold, waiting);
+      });
+    }
     if ('error' in answer) return Promise.reject(answer.error);
     return Promise.resolve(answer.ok);
   }
@@ -77,6 +86,19 @@ export function install_stand_in(table: AnswerTable): void {
       // Answers can change while the page runs (a later language load failing, say).
       set_answer(key: string, answer: Answer) {
         table[key] = answer;
+      },
+      // Settles every call waiting on the hold: with the answer's value, or its error.
+      release(name: string, answer: { ok: unknown } | { error: string }) {
+        const waiting = holds.get(name) ?? [];
+        holds.delete(name);
+        for (const call of waiting) {
+          if ('ok' in answer) call.resolve(answer.ok);
+          else call.reject(answer.error);
+        }
+        return waiting.length;
+      },
+      waiting_on(name: string) {
+        return holds.get(name)?.length ?? 0;
       },
       emit: shell.emit,
     }),
