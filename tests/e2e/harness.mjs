@@ -15,7 +15,9 @@
 //
 // Each test starts its own WebKitWebDriver on a free port, which starts the program with
 // TREVANQUIL_AUTOMATION=1 and its own temporary XDG_DATA_HOME (and XDG_CACHE_HOME,
-// XDG_CONFIG_HOME); `releaseBase` sets TREVANQUIL_RELEASE_BASE, `env` adds variables.
+// XDG_CONFIG_HOME); `releaseBase` sets TREVANQUIL_RELEASE_BASE, `env` adds variables,
+// `appData` writes files into the application-data folder before the program starts (the
+// data packs of packs.mjs, settings).
 // Every step is time-boxed (STEP_MS, more under load: TREVANQUIL_E2E_STEP_MS), so a hung
 // program fails the test instead of hanging it. The suite runs under `xvfb-run -a`; CTest
 // starts each test file so (label "e2e"), with TREVANQUIL_EXE naming the program.
@@ -26,10 +28,10 @@
 // null for "cancelled"), dialogRequests() lists what the page asked for.
 
 import { spawn } from "node:child_process";
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 
 export const STEP_MS = Number(process.env.TREVANQUIL_E2E_STEP_MS || 60_000);
 const EXE = process.env.TREVANQUIL_EXE;
@@ -170,6 +172,16 @@ export class App {
     await this.request("POST", this.sessionPath(`/element/${id}/click`), {});
   }
 
+  /** The element id of the first element matching the selector whose text is `text`, or null. */
+  async findByText(selector, text) {
+    const element = await this.execute(
+      `return [...document.querySelectorAll(arguments[0])].find((e) => e.textContent.trim() === arguments[1]) || null;`,
+      selector,
+      text,
+    );
+    return element ? element[ELEMENT_KEY] : null;
+  }
+
   async text(selector) {
     const id = await this.find(selector);
     return this.request("GET", this.sessionPath(`/element/${id}/text`));
@@ -274,14 +286,25 @@ async function startDriver(root, env) {
   return app;
 }
 
+/** Writes {relative path: content} below `folder`; content that is not text is written as JSON. */
+export function writeFiles(folder, files) {
+  for (const [path, content] of Object.entries(files)) {
+    const file = join(folder, path);
+    mkdirSync(dirname(file), { recursive: true });
+    writeFileSync(file, typeof content === "string" ? content : JSON.stringify(content));
+  }
+}
+
 /**
  * Starts the program for one test and stops it when the test ends. Options: `env`
  * (extra environment), `releaseBase` (TREVANQUIL_RELEASE_BASE), `log` (TREVANQUIL_LOG),
+ * `appData` (files written below the application-data folder first, as for writeFiles),
  * `binary` (what the driver starts, when not the program itself: a wrapper that execs it).
  */
-export async function startApp(t, { env = {}, releaseBase, log, binary = EXE } = {}) {
+export async function startApp(t, { env = {}, releaseBase, log, appData = {}, binary = EXE } = {}) {
   if (!EXE) throw new Error("TREVANQUIL_EXE must name the program");
   const root = mkdtempSync(join(tmpdir(), "trevanquil-e2e-"));
+  writeFiles(join(root, "data", "Trevanquil"), appData);
   const driverEnv = {
     ...process.env,
     XDG_DATA_HOME: join(root, "data"),
