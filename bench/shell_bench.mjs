@@ -1,5 +1,8 @@
 // The desktop shell under Xvfb, driven through the end-to-end harness:
-//   - time from process start to the page's first contentful paint (median of RUNS starts),
+//   - time from process start, and from the main window's creation, to the home page's first
+//     contentful paint (median of RUNS starts, with an English translation pack): before
+//     the home page only the dark background and the CSS spinner can be painted, neither of
+//     them content, so the first contentful paint is the home page's navigation,
 //   - resident memory of the program and of its web processes once the page is idle,
 //   - round trips of "config_call ui get_all" and of a routed "path.exists" from the page,
 //   - 1,000 requests in flight at once, all answered.
@@ -9,6 +12,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 
 import { childProcesses, startApp, waitFor } from "../tests/e2e/harness.mjs";
+import { translationPack } from "../tests/e2e/packs.mjs";
 
 const RUNS = Number(process.env.RUNS || 5);
 const ROUND_TRIPS = 500;
@@ -37,38 +41,65 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-async function withApp(use) {
+const ENGLISH = translationPack([
+  { code: "en", name: "English", app: { home: { title: "Home" }, tools: { title: "Tools" }, settings: { title: "Settings" } } },
+]);
+const START_OPTIONS = {
+  binary: wrapper,
+  // Saved settings: English, and no update check reaching out of the machine meanwhile.
+  appData: { ...ENGLISH, "settings/user/ui.json": { lang: "en", switchAutoUpdate: false } },
+  log: "info,kestrix::shell::window=debug",
+};
+
+async function withApp(use, env = {}) {
   const cleanups = [];
   try {
-    const app = await startApp({ after: (fn) => cleanups.push(fn) }, { binary: wrapper });
+    const app = await startApp({ after: (fn) => cleanups.push(fn) }, { ...START_OPTIONS, env });
     return await use(app);
   } finally {
     for (const cleanup of cleanups) await cleanup();
   }
 }
 
-// When the log's first line was written: the libraries are loaded and main() runs.
-function mainStartMs(app) {
-  const line = app.log().split("\n").find((l) => l.endsWith(" main start"));
+// When the log line ending in `message` was written ("main start": the libraries are loaded
+// and main() runs; "Main window created": the window and its web view exist).
+function logLineMs(app, message) {
+  const line = app.log().split("\n").find((l) => l.endsWith(` ${message}`));
   const [date, time] = line.split(" ");
   return Date.parse(`${date}T${time.slice(0, 12)}Z`);
 }
 
-const paints = [];
-const mains = [];
-for (let run = 0; run < RUNS; run += 1) {
-  await withApp(async (app) => {
-    // The page may be complete a moment before it is painted.
-    const paint = await waitFor(() => app.execute(`
-      const entry = performance.getEntriesByName("first-contentful-paint")[0] || performance.getEntriesByName("first-paint")[0];
-      return entry ? performance.timeOrigin + entry.startTime : null;`), "the first paint");
-    const start = processStartMs();
-    paints.push(paint - start);
-    mains.push(mainStartMs(app) - start);
-  });
+// RUNS starts; for each, milliseconds from the process start and from the window's creation.
+async function measureStarts(env = {}) {
+  const runs = { paint: [], main: [], windowToPaint: [], windowToNavigation: [] };
+  for (let run = 0; run < RUNS; run += 1) {
+    await withApp(async (app) => {
+      // The page may be complete a moment before it is painted.
+      const { paint, navigation } = await waitFor(() => app.execute(`
+        const entry = performance.getEntriesByName("first-contentful-paint")[0] || performance.getEntriesByName("first-paint")[0];
+        return entry ? { paint: performance.timeOrigin + entry.startTime, navigation: performance.timeOrigin } : null;`),
+        "the first paint");
+      const start = processStartMs();
+      const window = logLineMs(app, "Main window created");
+      runs.paint.push(paint - start);
+      runs.main.push(logLineMs(app, "main start") - start);
+      runs.windowToPaint.push(paint - window);
+      runs.windowToNavigation.push(navigation - window);
+    }, env);
+  }
+  return runs;
 }
-console.log(`start to first paint: median ${median(paints).toFixed(0)} ms over ${paints.length} starts (${paints.map((p) => p.toFixed(0)).join(", ")})`);
-console.log(`  of which process start to main(): median ${median(mains).toFixed(0)} ms (loading GTK, WebKit and the other libraries)`);
+
+const summary = (values) => `median ${median(values).toFixed(0)} ms (${values.map((value) => value.toFixed(0)).join(", ")})`;
+
+const starts = await measureStarts();
+console.log(`start to first paint: ${summary(starts.paint)} over ${RUNS} starts`);
+console.log(`  of which process start to main(): ${summary(starts.main)} (loading GTK, WebKit and the other libraries)`);
+console.log(`window creation to the home page's first paint: ${summary(starts.windowToPaint)}`);
+console.log(`  of which window creation to the page's navigation start: ${summary(starts.windowToNavigation)} (set-up hook, web process start)`);
+// Xvfb offers only software GL: the composited first frame is slow there, not the page.
+const uncomposited = await measureStarts({ WEBKIT_DISABLE_COMPOSITING_MODE: "1" });
+console.log(`  the same without accelerated compositing: ${summary(uncomposited.windowToPaint)}`);
 
 await withApp(async (app) => {
   await app.invoke("config_call", { scope: "ui", action: "get_all", params: "{}" });

@@ -100,6 +100,8 @@ void create_main_window(ShellContext& shell, WebKitWebContext* context, WebKitUs
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), nullptr);
   keep_on_app_origin(view);
   if (config.file_drop) report_file_drops(shell);
+  // The start benchmark measures from here to the page's first paint.
+  log_debug(LOG_TARGET, "Main window created");
 }
 
 void open_start_page(ShellContext& shell) {
