@@ -12,7 +12,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 
 import { childProcesses, startApp, waitFor } from "../tests/e2e/harness.mjs";
-import { translationPack } from "../tests/e2e/packs.mjs";
+import { translationPack } from "../tests/e2e/fixture_pack.mjs";
 
 const RUNS = Number(process.env.RUNS || 5);
 const ROUND_TRIPS = 500;
@@ -42,7 +42,7 @@ function median(values) {
 }
 
 const ENGLISH = translationPack([
-  { code: "en", name: "English", app: { home: { title: "Home" }, tools: { title: "Tools" }, settings: { title: "Settings" } } },
+  { code: "en", name: "English", files: { app: { home: { title: "Home" }, tools: { title: "Tools" }, settings: { title: "Settings" } } } },
 ]);
 const START_OPTIONS = {
   binary: wrapper,

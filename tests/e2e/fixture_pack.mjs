@@ -1,8 +1,10 @@
 // Fixture data packs in a program's own temporary data folder, written by journeys until the
-// built-in packs exist: file-function definitions, the ExifTool tool definition and an
-// English translation, in the versioned folders (".../v0.7") the program reads.
+// built-in packs exist: file-function definitions, the ExifTool tool definition and
+// translations, in the versioned folders (".../v0.7") the program reads.
 import { mkdirSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
+
+import { writeFiles } from "./harness.mjs";
 
 const VERSION_TAG = "v0.7";
 
@@ -40,11 +42,23 @@ export function addExifTool(app, program = "/usr/bin/exiftool") {
   write(join(functionsDir(app), "executables", "exiftool", "worker.js"), "async function main() {}\n");
 }
 
-/** An English translation made of these files ({"file-info": {...}, "messages": {...}}). */
+/**
+ * A translation pack as files for startApp's `appData`: "languages.json" lists the languages
+ * in the given order, and each language's folder holds the files given for it
+ * ({app: {...}, "file-info": {...}, messages: {...}}, each written as <name>.json).
+ */
+export function translationPack(languages) {
+  const dir = `i18n/${VERSION_TAG}`;
+  const files = { [`${dir}/languages.json`]: languages.map(({ code, name }) => ({ code, name })) };
+  for (const language of languages) {
+    for (const [name, content] of Object.entries(language.files)) files[`${dir}/${language.code}/${name}.json`] = content;
+  }
+  return files;
+}
+
+/** An English translation made of these files, written into a running program's data folder. */
 export function addTranslation(app, files) {
-  const dir = join(app.appDataDir, "i18n", VERSION_TAG);
-  write(join(dir, "languages.json"), JSON.stringify([{ code: "en", name: "English" }]));
-  for (const [name, content] of Object.entries(files)) write(join(dir, "en", `${name}.json`), JSON.stringify(content));
+  writeFiles(app.appDataDir, translationPack([{ code: "en", name: "English", files }]));
 }
 
 /** Makes the program read the definitions written after it started. */

@@ -17,7 +17,7 @@
 // TREVANQUIL_AUTOMATION=1 and its own temporary XDG_DATA_HOME (and XDG_CACHE_HOME,
 // XDG_CONFIG_HOME); `releaseBase` sets TREVANQUIL_RELEASE_BASE, `env` adds variables,
 // `appData` writes files into the application-data folder before the program starts (the
-// data packs of packs.mjs, settings).
+// data packs of fixture_pack.mjs, settings).
 // Every step is time-boxed (STEP_MS, more under load: TREVANQUIL_E2E_STEP_MS), so a hung
 // program fails the test instead of hanging it. The suite runs under `xvfb-run -a`; CTest
 // starts each test file so (label "e2e"), with TREVANQUIL_EXE naming the program.

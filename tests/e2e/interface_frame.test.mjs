@@ -6,49 +6,53 @@ import { createServer } from "node:http";
 import { join } from "node:path";
 import { test } from "node:test";
 
+import { translationPack } from "./fixture_pack.mjs";
 import { startApp, waitFor } from "./harness.mjs";
-import { translationPack } from "./packs.mjs";
 
 const ENGLISH = {
   code: "en",
   name: "English",
-  app: {
-    title: "Trevanquil",
-    home: { title: "Home" },
-    tools: { title: "Tools" },
-    tasks: { title: "Tasks" },
-    creator: { title: "Creator" },
-    settings: {
-      title: "Settings",
-      app: "Application",
-      version: { current: "Version", "to-check": "Check", "open-download-page": "Download page" },
-      language: { title: "Language", summary: "The interface's language", placeholder: "Choose" },
+  files: {
+    app: {
+      title: "Trevanquil",
+      home: { title: "Home" },
+      tools: { title: "Tools" },
+      tasks: { title: "Tasks" },
+      creator: { title: "Creator" },
+      settings: {
+        title: "Settings",
+        app: "Application",
+        version: { current: "Version", "to-check": "Check", "open-download-page": "Download page" },
+        language: { title: "Language", summary: "The interface's language", placeholder: "Choose" },
+      },
+      error: { "failed-to-load-translation": "Failed to load the translation: {0}" },
     },
-    error: { "failed-to-load-translation": "Failed to load the translation: {0}" },
+    "file-info": { title: "File information" },
+    messages: { "Page error": "Something went wrong" },
   },
-  fileInfo: { title: "File information" },
-  messages: { "Page error": "Something went wrong" },
 };
 
 const GERMAN = {
   code: "de",
   name: "Deutsch",
-  app: {
-    title: "Trevanquil",
-    home: { title: "Start" },
-    tools: { title: "Werkzeuge" },
-    tasks: { title: "Aufgaben" },
-    creator: { title: "Gestalter" },
-    settings: {
-      title: "Einstellungen",
-      app: "Anwendung",
-      version: { current: "Version", "to-check": "Prüfen", "open-download-page": "Downloadseite" },
-      language: { title: "Sprache", summary: "Die Sprache der Oberfläche", placeholder: "Wählen" },
+  files: {
+    app: {
+      title: "Trevanquil",
+      home: { title: "Start" },
+      tools: { title: "Werkzeuge" },
+      tasks: { title: "Aufgaben" },
+      creator: { title: "Gestalter" },
+      settings: {
+        title: "Einstellungen",
+        app: "Anwendung",
+        version: { current: "Version", "to-check": "Prüfen", "open-download-page": "Downloadseite" },
+        language: { title: "Sprache", summary: "Die Sprache der Oberfläche", placeholder: "Wählen" },
+      },
+      error: { "failed-to-load-translation": "Die Übersetzung wurde nicht geladen: {0}" },
     },
-    error: { "failed-to-load-translation": "Die Übersetzung wurde nicht geladen: {0}" },
+    "file-info": { title: "Dateiinformationen" },
+    messages: { "Page error": "Etwas ist schiefgegangen" },
   },
-  fileInfo: { title: "Dateiinformationen" },
-  messages: { "Page error": "Etwas ist schiefgegangen" },
 };
 
 const PACK = translationPack([ENGLISH, GERMAN]);
