@@ -2,6 +2,7 @@
 export * from './addresses';
 export * from './byte_size';
 export * from './definitions';
+export * from './display_status';
 export * from './file_info';
 export * from './file_kinds';
 export * from './form_check';

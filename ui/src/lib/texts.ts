@@ -27,6 +27,24 @@ function walk(tree: unknown, parts: string[]): unknown {
   return found;
 }
 
+// The whole key at the first level, then in "messages", else the key itself. Written
+// without any helper from outside its body: the task runner also runs it, as its own
+// source text, inside the sandboxed worker frame.
+export function flat_lookup_text(translation: unknown, key: string, args: unknown = []): string {
+  const entry = (tree: unknown, name: string): unknown =>
+    tree !== null && typeof tree === 'object' && !Array.isArray(tree) && Object.hasOwn(tree, name)
+      ? (tree as Record<string, unknown>)[name]
+      : undefined;
+  const empty = (value: unknown) => value === undefined || value === null || value === '';
+  if (translation === undefined || !key) return '';
+  let found = entry(translation, key);
+  if (empty(found)) found = entry(entry(translation, 'messages'), key);
+  if (empty(found)) found = key;
+  if (typeof found !== 'string') return '';
+  if (!Array.isArray(args)) return found;
+  return args.reduce<string>((text, arg, index) => text.split(`{${index}}`).join(String(arg)), found);
+}
+
 // `translation` undefined means "not loaded yet": every text is empty until it arrives.
 export function lookup_text(
   translation: Translation | undefined,
@@ -34,8 +52,9 @@ export function lookup_text(
   args: unknown[] = [],
   nested = true,
 ): string {
+  if (!nested) return flat_lookup_text(translation, key, args);
   if (translation === undefined || !key) return '';
-  let found = nested ? walk(translation, key.split('.')) : own(translation, key);
+  let found = walk(translation, key.split('.'));
   if (is_nothing(found)) found = own(own(translation, 'messages'), key);
   if (is_nothing(found)) found = key;
   if (typeof found !== 'string') return '';
