@@ -122,12 +122,13 @@ describe('walk_path', () => {
     expect(done).toEqual([]);
   });
 
+  const nothing = (): undefined => undefined;
   it.each([
-    ['no task id', undefined, ['/in'], () => undefined, 'Missing task id for walk_path'],
-    ['no paths', 't1', undefined, () => undefined, 'Missing input paths for walk_path'],
-    ['an empty list of paths', 't1', [], () => undefined, 'Missing input paths for walk_path'],
+    ['no task id', undefined, ['/in'], nothing, 'Missing task id for walk_path'],
+    ['no paths', 't1', undefined, nothing, 'Missing input paths for walk_path'],
+    ['an empty list of paths', 't1', [], nothing, 'Missing input paths for walk_path'],
     ['no process function', 't1', ['/in'], 'process', 'Missing process function for walk_path'],
-    ['another task', 't2', ['/in'], () => undefined, 'Unknown task id for walk_path: t2'],
+    ['another task', 't2', ['/in'], nothing, 'Unknown task id for walk_path: t2'],
   ] as const)('refuses %s before any counter changes', async (_name, task_id, paths, process, message) => {
     const { task, reads, walk_path } = walker();
     await expect(walk_path(task_id, paths, -1, process)).rejects.toThrow(message);

@@ -30,6 +30,8 @@ export function json(value: unknown): Answer {
 
 // Runs inside the page before any of its scripts.
 export function install_stand_in(table: AnswerTable): void {
+  // The real shell offers its object to the top frame only; worker frames get nothing.
+  if (window.top !== window) return;
   const calls: RecordedCall[] = [];
   const listeners = new Map<string, Set<(event: unknown) => void>>();
   const holds = new Map<string, { resolve: (value: unknown) => void; reject: (error: unknown) => void }[]>();
