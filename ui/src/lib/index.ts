@@ -12,6 +12,7 @@ export * from './release_notes';
 export * from './save_to';
 export * from './selection';
 export * from './task_params';
+export * from './task_results';
 export * from './task_badge';
 export * from './texts';
 export * from './update_spacing';
