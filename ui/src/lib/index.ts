@@ -15,6 +15,7 @@ export * from './task_params';
 export * from './task_results';
 export * from './task_badge';
 export * from './texts';
+export * from './tool_bounds';
 export * from './update_spacing';
 export * from './variable_conditions';
 export * from './versions';
