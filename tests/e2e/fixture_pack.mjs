@@ -4,7 +4,7 @@
 import { mkdirSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 
-import { writeFiles } from "./harness.mjs";
+import { startApp, waitFor, writeFiles } from "./harness.mjs";
 
 const VERSION_TAG = "v0.7";
 
@@ -78,4 +78,21 @@ const PNG = Buffer.from(
 export function writePng(path) {
   write(path, PNG);
   return path;
+}
+
+/**
+ * Starts the program, writes the fixture packs (addDefinitions(app), then the English
+ * translation) and shows the home page with them loaded. The test's environment has no
+ * locale, so the language is chosen in the settings.
+ */
+export async function startWithPacks(t, addDefinitions, translation) {
+  const app = await startApp(t);
+  addDefinitions(app);
+  addTranslation(app, translation);
+  const saved = await app.invoke("config_call", { scope: "ui", action: "set", params: JSON.stringify({ lang: "en" }) });
+  if (saved.error !== undefined) throw new Error(`saving the language: ${saved.error}`);
+  await app.navigate("/");
+  await reloadDefinitions(app);
+  await waitFor(() => app.execute("return !!document.querySelector('#file-landing');"), "the landing button");
+  return app;
 }

@@ -5,26 +5,16 @@ import { statSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
 
-import { addExifTool, addFileFunction, addTranslation, reloadDefinitions, writePng } from "./fixture_pack.mjs";
-import { startApp, waitFor } from "./harness.mjs";
+import { addExifTool, addFileFunction, startWithPacks as startWithFixturePacks, writePng } from "./fixture_pack.mjs";
+import { waitFor } from "./harness.mjs";
 
 const TRANSLATION = {
   app: { home: { title: "Home" }, zelths: { title: "Functions", run: "Run", cancel: "Cancel" }, option: { save_to: "Save to" } },
   "file-info": { title: "File facts", file: "File", dir: "Folder", bytes: "bytes", FileCreateDate: "Created" },
 };
 
-// Starts the program, writes the fixture packs and shows the home page with them loaded.
-async function startWithPacks(t, addDefinitions) {
-  const app = await startApp(t);
-  addDefinitions(app);
-  addTranslation(app, TRANSLATION);
-  // The test's environment has no locale, so the language is chosen in the settings.
-  const saved = await app.invoke("config_call", { scope: "ui", action: "set", params: JSON.stringify({ lang: "en" }) });
-  assert.equal(saved.error, undefined);
-  await app.navigate("/");
-  await reloadDefinitions(app);
-  await waitFor(() => app.execute("return !!document.querySelector('#file-landing');"), "the landing button");
-  return app;
+function startWithPacks(t, addDefinitions) {
+  return startWithFixturePacks(t, addDefinitions, TRANSLATION);
 }
 
 function rowCount(app) {

@@ -1,9 +1,7 @@
 // Steps of journeys and benchmarks that run file functions as tasks in the real window: a
 // fixture definition, the home page's form submitted for chosen paths, the task's end.
-import assert from "node:assert/strict";
-
-import { addFileFunction, addTranslation, reloadDefinitions } from "./fixture_pack.mjs";
-import { startApp, waitFor } from "./harness.mjs";
+import { addFileFunction, startWithPacks } from "./fixture_pack.mjs";
+import { waitFor } from "./harness.mjs";
 
 const TRANSLATION = {
   app: {
@@ -15,16 +13,8 @@ const TRANSLATION = {
 };
 
 /** Starts the program with the file function "file.<folder>" and shows the home page. */
-export async function startWithFunction(t, folder, fields) {
-  const app = await startApp(t);
-  addFileFunction(app, folder, fields);
-  addTranslation(app, TRANSLATION);
-  const saved = await app.invoke("config_call", { scope: "ui", action: "set", params: JSON.stringify({ lang: "en" }) });
-  assert.equal(saved.error, undefined);
-  await app.navigate("/");
-  await reloadDefinitions(app);
-  await waitFor(() => app.execute("return !!document.querySelector('#file-landing');"), "the landing button");
-  return app;
+export function startWithFunction(t, folder, fields) {
+  return startWithPacks(t, (app) => addFileFunction(app, folder, fields), TRANSLATION);
 }
 
 /** Chooses the paths through the dialog hook, then submits the function's form. */
