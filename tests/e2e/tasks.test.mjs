@@ -13,7 +13,7 @@ import { endedTask, runFunction, startWithFunction } from "./task_steps.mjs";
 test("the counting function counts a real folder as a task and the tasks page shows its totals", async (t) => {
   const app = await startWithFunction(t, "count.files", {
     title: "Count files",
-    extensions: ["/dir"],
+    extensions: ["*"],
     worker: `async function main({ action, task }) {
       const answer = await task.methods.invoke("file.count_files", { input_paths: action.parameters.input_paths });
       task.result.output = answer.content;
