@@ -91,14 +91,14 @@ export async function start_task(request: StartTaskRequest): Promise<void> {
   container.appendChild(holder);
 
   let ended = false;
-  let close_port: () => void = () => undefined;
+  let stop_serving: () => void = () => undefined;
   const worker: TaskWorker = {
     code,
     utils_code,
     containerId: holder.id,
     root: createRoot(holder),
     unmount: () => {
-      close_port();
+      stop_serving();
       worker.root?.unmount();
       worker.root = null;
       holder.remove();
@@ -122,7 +122,7 @@ export async function start_task(request: StartTaskRequest): Promise<void> {
       worker.unmount(record.task_id);
     },
     connect: (frame) => {
-      close_port = serve_worker(
+      stop_serving = serve_worker(
         record,
         frame,
         {

@@ -1,5 +1,5 @@
 // The task methods as the page carries them out. Worker code calls them from its frame
-// over the message port; the record keeps the same operations as its `methods`.
+// in messages to the page; the record keeps the same operations as its `methods`.
 
 import { invoke_action_call, invoke_file_function_command, worker_command_name } from '../bridge';
 import { get_lang, translate, type TaskRecord } from '../state';

@@ -1,5 +1,6 @@
-// The page's end of a worker frame's message port: hands the frame its code and task data,
+// The page's end of a worker frame's messages: hands the frame its code and task data,
 // answers its calls and mirrors its result and counter into the record with every message.
+// Only messages whose source is the task's own frame are heeded.
 
 import { error_text } from '../bridge';
 import type { TaskRecord } from '../state';
@@ -38,7 +39,7 @@ function call_of(calls: WorkerCalls, method: unknown, args: unknown[]): Promise<
   }
 }
 
-// Returns the operation that closes the port; nothing from the frame is heeded after it.
+// Returns the operation that ends the exchange; nothing from the frame is heeded after it.
 export function serve_worker(
   record: TaskRecord,
   frame: Window,
@@ -46,19 +47,20 @@ export function serve_worker(
   calls: WorkerCalls,
   ends: WorkerEnds,
 ): () => void {
-  const channel = new MessageChannel();
-  const port = channel.port1;
   let open = true;
+  // The frame's origin is opaque, so no origin can be named; the frame is ours and stays on
+  // its own document (the shell keeps every frame on the program's documents).
+  const post = (message: FrameStart | FrameAnswer) => frame.postMessage(message, '*');
   const answer = (reply: FrameAnswer) => {
     if (!open) return;
     try {
-      port.postMessage(reply);
+      post(reply);
     } catch (error) {
-      port.postMessage({ kind: 'answer', id: reply.id, ok: false, error: error_text(error) });
+      post({ kind: 'answer', id: reply.id, ok: false, error: error_text(error) });
     }
   };
-  port.onmessage = (event: MessageEvent) => {
-    if (!open) return;
+  const on_message = (event: MessageEvent) => {
+    if (!open || event.source !== frame) return;
     const message = event.data as FrameMessage | null;
     if (!message || typeof message !== 'object') return;
     mirror_into(record.result, message.mirror?.result);
@@ -81,12 +83,10 @@ export function serve_worker(
         break;
     }
   };
-  // The frame's origin is opaque, so no origin can be named; the frame is ours and stays on
-  // its own document (the shell keeps every frame on the program's documents).
-  frame.postMessage({ kind: 'port' }, '*', [channel.port2]);
-  port.postMessage(start);
+  window.addEventListener('message', on_message);
+  post(start);
   return () => {
     open = false;
-    port.close();
+    window.removeEventListener('message', on_message);
   };
 }

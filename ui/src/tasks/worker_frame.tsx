@@ -1,6 +1,6 @@
 // The hidden frame that runs one task's code: sandboxed to scripts alone, so the code has an
-// opaque origin, cannot reach the page, its storage or the shell, and talks only over the
-// port that the page hands it once the frame has loaded.
+// opaque origin, cannot reach the page, its storage or the shell, and talks only in
+// messages to the page, which starts it once the frame has loaded.
 
 import { useRef } from 'react';
 
@@ -16,7 +16,7 @@ const DOCUMENT = worker_frame_document();
 export function TaskWorkerFrame({ task }: { task: TaskRecord }) {
   const connected = useRef(false);
   const on_load = (event: React.SyntheticEvent<HTMLIFrameElement>) => {
-    // A frame that navigates itself away loads again; it gets no second port.
+    // A frame that navigates itself away loads again; it is not started a second time.
     if (connected.current) return;
     const frame = event.currentTarget.contentWindow;
     if (!frame) return;

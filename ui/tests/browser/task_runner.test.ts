@@ -41,6 +41,11 @@ describe('starting a file task from the form', () => {
       Date.now = () => 1_800_000_000_000;
     });
     await submit_function(page, 'file.fine');
+    await ended_task(page, 'file.fine');
+    // The task ended on the tasks page, which opened its result.
+    await page.getByRole('dialog').waitFor();
+    await page.keyboard.press('Escape');
+    await page.getByRole('dialog').waitFor({ state: 'detached' });
     await submit_function(page, 'file.fine');
     const ids = (await tasks_of(page)).map((task) => task.task_id);
     expect(ids).toHaveLength(2);
