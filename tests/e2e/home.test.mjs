@@ -108,6 +108,7 @@ test("validation patterns of a definition run off the page: a matching value pas
     addFileFunction(app, "checked", {
       title: "Checked",
       extensions: ["png"],
+      worker: "function main() { return new Promise(() => {}); }\n",
       variables: [{ name: "digits", type: "text", label: "Digits", required: true, validation: { regex: "^\\d+$" } }],
     });
     addFileFunction(app, "runaway", {
@@ -127,6 +128,9 @@ test("validation patterns of a definition run off the page: a matching value pas
   await typeInto(app, "#arg-digits", "12");
   await app.click('#file_function-form button[type="submit"]');
   await waitFor(() => app.execute("return !document.getElementById('file_function-form');"), "the form to close");
+  // The submit started the function as a task (one that never ends, so no result opens) and
+  // showed the tasks page.
+  await waitFor(async () => new URL(await app.url()).pathname === "/tasks", "the tasks page");
   await app.click('nav [data-path="/"]');
   await waitFor(() => app.execute("return !!document.querySelector('[data-function=\"file.runaway\"]');"), "the functions again");
 

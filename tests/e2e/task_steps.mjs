@@ -53,3 +53,4 @@ export function endedTask(app, name) {
     `the task ${name} to end`,
   );
 }
+
