@@ -6,6 +6,7 @@ import { createContext, useCallback, useContext, useEffect, useMemo, useRef, use
 
 import type { FileInfoEntry, SupportedFunctions, TaskPathEntry } from '../lib';
 import { emit_app_event, subscribe_app_event } from './app_events';
+import { BG_DOTS_BLACK, BG_DOTS_WHITE, correctCode, type CanvasBackground, type TemplateEntry } from './creator';
 import type { AppVersion, UiSettings, ZelthSettings } from './globals';
 import { pick_task_source_paths, update_selected_paths, type SelectionChangeRequest } from './selection';
 import { set_config_items } from './settings';
@@ -82,18 +83,15 @@ export interface AppState extends UpdateStateProps {
   setTemplateScope: Setter<string>;
   templateCategory: string;
   setTemplateCategory: Setter<string>;
-  templates: unknown[];
-  setTemplates: Setter<unknown[]>;
-  curTemplate: unknown;
-  setCurTemplate: Setter<unknown>;
-  bgDotsBlack: unknown;
-  setBgDotsBlack: Setter<unknown>;
-  bgDotsWhite: unknown;
-  setBgDotsWhite: Setter<unknown>;
-  correctCode: unknown;
-  setCorrectCode: Setter<unknown>;
-  svgForPngRender: unknown;
-  setSvgForPngRender: Setter<unknown>;
+  templates: TemplateEntry[];
+  setTemplates: Setter<TemplateEntry[]>;
+  curTemplate: TemplateEntry | null;
+  setCurTemplate: Setter<TemplateEntry | null>;
+  bgDotsBlack: CanvasBackground;
+  bgDotsWhite: CanvasBackground;
+  correctCode: typeof correctCode;
+  svgForPngRender: string | null;
+  setSvgForPngRender: Setter<string | null>;
 }
 
 const AppStateContext = createContext<AppState | null>(null);
@@ -140,12 +138,9 @@ export function AppStateProvider({ children }: { children: ReactNode }) {
   const [emojiType, setEmojiType] = useState('twemoji');
   const [templateScope, setTemplateScope] = useState('');
   const [templateCategory, setTemplateCategory] = useState('');
-  const [templates, setTemplates] = useState<unknown[]>([]);
-  const [curTemplate, setCurTemplate] = useState<unknown>(null);
-  const [bgDotsBlack, setBgDotsBlack] = useState<unknown>(null);
-  const [bgDotsWhite, setBgDotsWhite] = useState<unknown>(null);
-  const [correctCode, setCorrectCode] = useState<unknown>(null);
-  const [svgForPngRender, setSvgForPngRender] = useState<unknown>(null);
+  const [templates, setTemplates] = useState<TemplateEntry[]>([]);
+  const [curTemplate, setCurTemplate] = useState<TemplateEntry | null>(null);
+  const [svgForPngRender, setSvgForPngRender] = useState<string | null>(null);
 
   const updateAppVersion = useCallback(<Key extends keyof AppVersion>(key: Key, value: AppVersion[Key]) => {
     window.app.version[key] = value;
@@ -272,12 +267,9 @@ export function AppStateProvider({ children }: { children: ReactNode }) {
       setTemplates,
       curTemplate,
       setCurTemplate,
-      bgDotsBlack,
-      setBgDotsBlack,
-      bgDotsWhite,
-      setBgDotsWhite,
+      bgDotsBlack: BG_DOTS_BLACK,
+      bgDotsWhite: BG_DOTS_WHITE,
       correctCode,
-      setCorrectCode,
       svgForPngRender,
       setSvgForPngRender,
     }),
@@ -288,7 +280,7 @@ export function AppStateProvider({ children }: { children: ReactNode }) {
       openFileDialogForTaskSource, showModalZelth,
       selectedTaskId, showTaskResult, codeLatestForEditor, codeForCodeEditor, codeForDomEditor, codeForJsxCompiler,
       canvasSize, canvasBgValue, canvasBgColor, emojiType, templateScope, templateCategory, templates, curTemplate,
-      bgDotsBlack, bgDotsWhite, correctCode, svgForPngRender,
+      svgForPngRender,
     ],
   );
 

@@ -2,6 +2,7 @@
 // created once, in this order, before anything is rendered, and live as long as the window.
 
 import type { FileInfoEntry, Translation } from '../lib';
+import type { CreatorFonts, CreatorPng, CreatorSvg } from './creator';
 
 export interface TaskStatus {
   running: boolean;
@@ -79,12 +80,11 @@ export interface AppGlobal {
 }
 
 export interface CreatorGlobal {
-  curEditor: string;
-  curPreview: string;
-  fonts: Record<string, unknown>;
-  png: Record<string, unknown>;
-  svg: Record<string, unknown>;
-  [field: string]: unknown;
+  curEditor: 'dom' | 'code';
+  curPreview: 'svg' | 'png';
+  fonts: CreatorFonts;
+  png: CreatorPng;
+  svg: CreatorSvg;
 }
 
 declare global {

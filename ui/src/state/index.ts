@@ -1,6 +1,7 @@
 // Shared state, globals and the operations every page uses.
 export * from './app_events';
 export * from './app_state';
+export * from './creator';
 export * from './globals';
 export * from './operations';
 export * from './selection';

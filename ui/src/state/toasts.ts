@@ -1,13 +1,15 @@
 // Toast notices for the whole window; the container sits in the root layout.
 
 import { notifications } from '@mantine/notifications';
-import type { ReactNode } from 'react';
+import { createElement, Fragment, type ReactNode } from 'react';
 
 export interface ToastOptions {
   icon?: ReactNode;
   // Milliseconds on screen; loading toasts stay until dismissed or updated.
   duration?: number;
   id?: string;
+  // A control shown after the text (a button, say).
+  action?: ReactNode;
 }
 
 type Kind = 'plain' | 'success' | 'error' | 'loading';
@@ -18,7 +20,7 @@ function show(kind: Kind, message: string, options: ToastOptions = {}): string {
   return notifications.show({
     id: options.id,
     // Messages are rendered as text, never parsed.
-    message: String(message),
+    message: options.action ? createElement(Fragment, null, String(message), options.action) : String(message),
     icon: options.icon,
     loading: kind === 'loading',
     autoClose: kind === 'loading' ? false : (options.duration ?? DEFAULT_DURATION_MS),
