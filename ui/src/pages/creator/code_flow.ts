@@ -6,6 +6,10 @@ import { useCallback, useEffect, useRef } from 'react';
 import { BG_DOTS_BLACK, BG_DOTS_WHITE, usePassingProps } from '../../state';
 import type { SwitchColor } from './background_switch';
 
+// The code editor's own text as last typed, kept for the run: the editor is rebuilt at each
+// visit and would otherwise come back with the text it was last handed, older than the design.
+let typed_text: string | null = null;
+
 export function useCodeFlow() {
   const state = usePassingProps();
   const latest = useRef(state);
@@ -16,6 +20,7 @@ export function useCodeFlow() {
   const onCodeEditorChange = useCallback((text: string) => {
     if (window.creator.curEditor !== 'code') return;
     const s = latest.current;
+    typed_text = text;
     const code = s.correctCode({ code: text });
     s.setCodeLatestForEditor(code);
     s.setCodeForJsxCompiler(code);
@@ -55,6 +60,11 @@ export function useStartCode() {
       silent: true,
     });
     if (!s.codeForCodeEditor) s.setCodeForCodeEditor(code);
+    else if (typed_text !== null && s.correctCode({ code: typed_text, silent: true }) === s.codeLatestForEditor) {
+      s.setCodeForCodeEditor(typed_text);
+    } else if (s.correctCode({ code: s.codeForCodeEditor, silent: true }) !== s.codeLatestForEditor) {
+      s.setCodeForCodeEditor(s.codeLatestForEditor);
+    }
     s.setCodeForDomEditor(code);
     s.setCodeForJsxCompiler(code);
     if (!s.canvasBgValue) {

@@ -53,7 +53,7 @@ export async function renderSvg({ tree, families, width, height, emojiType }: Sv
     const svg = await satori(tree, {
       width,
       height,
-      embedFont: false,
+      embedFont: true,
       debug: false,
       fonts,
       loadAdditionalAsset: asset_for_segment(emojiType),
