@@ -30,6 +30,7 @@ async function open_creator(templates: TemplateFixture[], overrides: AnswerTable
 // Read from the lines, since the editor may sit hidden behind the other one.
 const code_text = async (page: Page) => (await page.locator('#code-editor .cm-line').allTextContents()).join('\n');
 const dom_frame = (page: Page) => page.frameLocator('[data-testid="dom-editor-frame"]');
+// eslint-disable-next-line no-restricted-syntax -- reads the live design back as text
 const dom_html = (page: Page) => dom_frame(page).locator('#dom-canvas').innerHTML();
 
 function params(call: RecordedCall): Record<string, unknown> {
