@@ -96,3 +96,18 @@ export async function startWithPacks(t, addDefinitions, translation) {
   await waitFor(() => app.execute("return !!document.querySelector('#file-landing');"), "the landing button");
   return app;
 }
+
+/**
+ * Creator templates as files for startApp's `appData`: each {name, content, canvas} becomes
+ * <name>/meta.json and <name>/index.html under the scope and category the home page's
+ * creator entry opens.
+ */
+export function templatePack(templates, { scope = "html-to-image", category = "text-to-svg" } = {}) {
+  const dir = `templates/${VERSION_TAG}/${scope}/${category}`;
+  const files = {};
+  for (const { name, content, canvas } of templates) {
+    files[`${dir}/${name}/meta.json`] = { title: { en: `Title of ${name}` }, content_file: "index.html", ...(canvas ? { canvas } : {}) };
+    files[`${dir}/${name}/index.html`] = content;
+  }
+  return files;
+}

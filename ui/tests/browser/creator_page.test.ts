@@ -1,9 +1,12 @@
+import { createServer, type Server } from 'node:http';
+import type { AddressInfo } from 'node:net';
+
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 
 import { open_page, start_session, type OpenedPage, type Session } from './support/browser';
 import { creator_back_end, type TemplateFixture } from './support/creator_fixtures';
-import type { AnswerTable, RecordedCall } from './support/stand_in_shell';
+import { json, type AnswerTable, type RecordedCall } from './support/stand_in_shell';
 
 let session: Session;
 beforeAll(async () => {
@@ -177,5 +180,44 @@ describe('the creator page', () => {
     const save = (await opened.calls()).find((call) => call.key === 'plugin:dialog|save');
     expect(save?.args).toMatchObject({ options: { filters: [{ extensions: ['png'] }] } });
     await page.context().close();
+  });
+});
+
+// Emoji pictures from a folder on 127.0.0.1, named by the settings' emoji address.
+const EMOJI_SVG = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 36 36"><circle cx="18" cy="18" r="18" fill="#fc0"/></svg>';
+
+async function start_emoji_server(): Promise<{ origin: string; requests: string[]; server: Server }> {
+  const requests: string[] = [];
+  const server = createServer((request, response) => {
+    requests.push(request.url ?? '');
+    response.writeHead(200, { 'content-type': 'image/svg+xml', 'access-control-allow-origin': '*' });
+    response.end(EMOJI_SVG);
+  });
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { origin: `http://127.0.0.1:${(server.address() as AddressInfo).port}`, requests, server };
+}
+
+describe('emoji in the creator', () => {
+  // U+1F973 is beyond the system font's emoji, so it comes as a picture.
+  it('draws an emoji the fonts lack as the picture of the chosen set, fetched once per set and code', async () => {
+    const emoji = await start_emoji_server();
+    try {
+      const opened = await open_creator([{ name: 'smile', content: '<div style="display: flex; font-size: 40px">Hi \u{1f973}</div>' }], {
+        'config:ui:get_all': json({ lang: 'en', creatorEmojiBase: `${emoji.origin}/emoji` }),
+      });
+      const { page } = opened;
+      await expect.poll(() => emoji.requests).toEqual(['/emoji/twemoji/1f973.svg']);
+      await expect.poll(async () => (await calls_of(opened, 'action:image.svg_to_png')).length).toBeGreaterThan(0);
+      const svg = String((await calls_of(opened, 'action:image.svg_to_png'))[0].svg);
+      expect(svg).toContain(`data:image/svg+xml;base64,${Buffer.from(EMOJI_SVG).toString('base64')}`);
+
+      await page.getByRole('button', { name: 'creator-config-button' }).click();
+      await page.locator('input[placeholder="Select Emoji Type"]').click();
+      await page.getByRole('option', { name: 'Noto Emoji' }).click();
+      await expect.poll(() => emoji.requests).toEqual(['/emoji/twemoji/1f973.svg', '/emoji/noto/1F973.svg']);
+      await page.context().close();
+    } finally {
+      emoji.server.close();
+    }
   });
 });

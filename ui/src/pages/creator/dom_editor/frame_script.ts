@@ -84,7 +84,8 @@ export function dom_editor_main(): void {
     });
     const hide = () => post({ type: 'hide-menu' });
     document.addEventListener('click', hide);
-    window.addEventListener('blur', hide);
+    // A blur inside the design closes the menu; focus that leaves for the menu itself does not.
+    document.addEventListener('focusout', () => setTimeout(() => document.hasFocus() && hide(), 0));
     // Links and forms of a design never take the frame away.
     document.addEventListener(
       'click',

@@ -23,7 +23,14 @@ export function PreviewFrame({ view, label, busy }: { view: PreviewView; label: 
       ) : (
         view.picture && (
           <>
-            <img className="creator-picture" data-testid={`${label}-picture`} src={view.picture} alt={label} />
+            <img
+              className="creator-picture"
+              data-testid={`${label}-picture`}
+              src={view.picture}
+              alt={label}
+              // Read by the rendering benchmark.
+              onLoad={() => performance.mark(`creator-${label}-shown`)}
+            />
             <div className="creator-result-bar" data-testid={`${label}-bar`}>
               <span>{view.timeText}</span>
               <span>{human_readable_byte_size(view.size)}</span>

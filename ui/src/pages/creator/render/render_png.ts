@@ -17,6 +17,7 @@ export interface PngStep {
 }
 
 export async function renderPng(svg: string, size: PixelSize, on_step: (step: PngStep) => void): Promise<void> {
+  performance.mark('creator-png-start');
   window.creator.png = {};
   const sizes = png_render_sizes(size);
   for (const [index, { width, height }] of sizes.entries()) {

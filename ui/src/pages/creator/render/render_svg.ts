@@ -38,6 +38,7 @@ export const FONTS_NOT_LOADED = 'Font data not loaded yet. Try again later.';
 
 // Throws when a font cannot be found; a renderer failure comes back as `error`.
 export async function renderSvg({ tree, families, width, height, emojiType }: SvgRenderRequest): Promise<SvgRenderOutcome> {
+  performance.mark('creator-svg-start');
   const system = window.creator.fonts.system;
   if (!system) return { error: FONTS_NOT_LOADED };
   window.creator.svg.text = '';
