@@ -6,6 +6,7 @@
 // The first visit reads the font files; later visits (leaving for the settings page and
 // coming back) find them read. Prints numbers; asserts nothing.
 // Run: TREVANQUIL_EXE=build/release/trevanquil xvfb-run -a node bench/creator_render_bench.mjs
+import { openCreatorFromHome } from "../tests/e2e/creator_steps.mjs";
 import { templatePack } from "../tests/e2e/fixture_pack.mjs";
 import { startApp, waitFor } from "../tests/e2e/harness.mjs";
 
@@ -39,11 +40,6 @@ try {
       "settings/user/ui.json": { switchAutoUpdate: false },
     },
   });
-  await app.navigate("/");
-  await waitFor(() => app.execute("return !!document.querySelector('.creator-entry button');"), "the creator entry");
-  await app.execute("document.querySelector('.creator-entry button').click();");
-  await waitFor(() => app.execute("return !!document.querySelector('[aria-label=\"button-html-to-image\"]');"), "the entry's button");
-
   const measure = async (open) => {
     await app.execute("performance.clearMarks();");
     await open();
@@ -60,7 +56,7 @@ try {
     return { svg: marks.svgShown - marks.svgStart, png: marks.png1 - marks.pngStart, png2x: marks.png2 - marks.pngStart };
   };
 
-  const first_visit = await measure(() => app.execute("document.querySelector('[aria-label=\"button-html-to-image\"]').click();"));
+  const first_visit = await measure(() => openCreatorFromHome(app));
   const later = [];
   for (let run = 0; run < RUNS; run += 1) {
     later.push(

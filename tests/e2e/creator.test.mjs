@@ -6,6 +6,7 @@ import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { test } from "node:test";
 
+import { openCreatorFromHome } from "./creator_steps.mjs";
 import { templatePack } from "./fixture_pack.mjs";
 import { startApp, waitFor } from "./harness.mjs";
 
@@ -14,12 +15,7 @@ const ELEMENT_KEY = "element-6066-11e4-a52e-4f735466cecf";
 // Opens the creator from the home page's entry, as the user does.
 async function openCreator(t, templates) {
   const app = await startApp(t, { appData: templatePack(templates) });
-  await app.navigate("/");
-  await waitFor(() => app.execute("return !!document.querySelector('.creator-entry button');"), "the creator entry");
-  await app.execute("document.querySelector('.creator-entry button').click();");
-  await waitFor(() => app.execute("return !!document.querySelector('[aria-label=\"button-html-to-image\"]');"), "the entry's button");
-  await app.execute("document.querySelector('[aria-label=\"button-html-to-image\"]').click();");
-  await waitFor(() => app.execute("return !!document.querySelector('[data-testid=\"creator-page\"]');"), "the creator page");
+  await openCreatorFromHome(app);
   return app;
 }
 
