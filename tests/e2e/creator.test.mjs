@@ -61,8 +61,12 @@ test("typing into a field of the design keeps the value in its defaultValue attr
   await waitFor(async () => (await codeText(app)).includes("<input"), "the template in the code editor");
   await inEditorFrame(app, async () => {
     await waitFor(() => app.execute("return !!document.getElementById('name');"), "the field in the frame");
-    const input = await app.find("#name");
-    await app.request("POST", app.sessionPath(`/element/${input}/value`), { text: "Ada" });
+    // The driver refuses to type into a field of the sandboxed frame ("not focusable"), so the
+    // field gets its text and the input event a keystroke would bring.
+    await app.execute(`const field = document.getElementById('name');
+      field.focus();
+      field.value = 'Ada';
+      field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: 'Ada' }));`);
   });
   await waitFor(async () => /defaultvalue="Ada"/i.test(await codeText(app)), "the typed value in the code");
 });
