@@ -1,6 +1,6 @@
 // The editor pane: two tabs over two editors that both stay mounted, the chosen one in front.
 
-import { Button, Group } from '@mantine/core';
+import { Group } from '@mantine/core';
 import { useEffect, useRef, useState } from 'react';
 
 import { usePassingProps } from '../../state';
@@ -8,6 +8,7 @@ import { BackgroundSwitch, type SwitchColor } from './background_switch';
 import { CodeEditorPane } from './code_editor_pane';
 import { CreatorConfigButton } from './config_button';
 import { DomEditorFrame } from './dom_editor/dom_editor_frame';
+import { TabButtons } from './tab_buttons';
 import { TemplateButton } from './template_button';
 
 export interface EditorTabsProps {
@@ -37,14 +38,14 @@ export function EditorTabs({ onCodeEditorChange, onDomEditorChange, onBackground
   return (
     <div className="creator-pane">
       <Group justify="space-between" className="creator-pane-bar">
-        <Button.Group>
-          <Button size="xs" variant={curEditor === 'code' ? 'filled' : 'default'} onClick={() => choose('code')}>
-            {T('app.creator.code_editor')}
-          </Button>
-          <Button size="xs" variant={curEditor === 'dom' ? 'filled' : 'default'} onClick={() => choose('dom')}>
-            {T('app.creator.dom_editor')}
-          </Button>
-        </Button.Group>
+        <TabButtons
+          tabs={[
+            { key: 'code', label: T('app.creator.code_editor') },
+            { key: 'dom', label: T('app.creator.dom_editor') },
+          ]}
+          current={curEditor}
+          onChoose={choose}
+        />
         <Group gap={4}>
           <TemplateButton />
           <CreatorConfigButton />

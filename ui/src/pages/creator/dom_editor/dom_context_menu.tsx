@@ -24,16 +24,34 @@ interface MenuProps {
   onClose: () => void;
 }
 
-function ColorField({ label, value, onChange }: { label: string; value: string; onChange: (value: string) => void }) {
+// A colour input with its reset button; an empty value removes the property.
+interface ColorRowProps {
+  label: string;
+  name: string;
+  initial: string;
+  onChange: (value: string) => void;
+}
+
+function ColorRow({ label, name, initial, onChange }: ColorRowProps) {
+  const [value, setValue] = useState(initial);
+  const change = (next: string) => {
+    setValue(next);
+    onChange(next);
+  };
   return (
-    <ColorInput
-      label={label}
-      size="xs"
-      format="hex"
-      value={color_field_value(value)}
-      onChange={onChange}
-      popoverProps={{ withinPortal: false }}
-    />
+    <Group gap={4} align="end" wrap="nowrap">
+      <ColorInput
+        label={label}
+        size="xs"
+        format="hex"
+        value={color_field_value(value)}
+        onChange={change}
+        popoverProps={{ withinPortal: false }}
+      />
+      <ActionIcon variant="subtle" aria-label={`reset-${name}`} onClick={() => change('')}>
+        <ResetIcon size={14} />
+      </ActionIcon>
+    </Group>
   );
 }
 
@@ -41,8 +59,6 @@ export function DomContextMenu({ event, send, onClose }: MenuProps) {
   const { T } = usePassingProps();
   const [fontFamily, setFontFamily] = useState(event.style.fontFamily);
   const [fontSize, setFontSize] = useState<string | number>(initial_font_size(event.style.fontSize));
-  const [color, setColor] = useState(event.style.color);
-  const [bgColor, setBgColor] = useState(event.style.backgroundColor);
 
   const set_style = (property: string, value: string | null) =>
     send({ type: 'style', property, value: value === '' ? null : value });
@@ -95,36 +111,18 @@ export function DomContextMenu({ event, send, onClose }: MenuProps) {
               <ResetIcon size={14} />
             </ActionIcon>
           </Group>
-          <Group gap={4} align="end" wrap="nowrap">
-            <ColorField
-              label={T('app.creator.text_color')}
-              value={color}
-              onChange={(value) => {
-                setColor(value);
-                set_style('color', value);
-              }}
-            />
-            <ActionIcon variant="subtle" aria-label="reset-text-color" onClick={() => (setColor(''), set_style('color', null))}>
-              <ResetIcon size={14} />
-            </ActionIcon>
-          </Group>
-          <Group gap={4} align="end" wrap="nowrap">
-            <ColorField
-              label={T('app.creator.bg_color')}
-              value={bgColor}
-              onChange={(value) => {
-                setBgColor(value);
-                set_style('background-color', value);
-              }}
-            />
-            <ActionIcon
-              variant="subtle"
-              aria-label="reset-bg-color"
-              onClick={() => (setBgColor(''), set_style('background-color', null))}
-            >
-              <ResetIcon size={14} />
-            </ActionIcon>
-          </Group>
+          <ColorRow
+            label={T('app.creator.text_color')}
+            name="text-color"
+            initial={event.style.color}
+            onChange={(value) => set_style('color', value)}
+          />
+          <ColorRow
+            label={T('app.creator.bg_color')}
+            name="bg-color"
+            initial={event.style.backgroundColor}
+            onChange={(value) => set_style('background-color', value)}
+          />
         </Stack>
       </div>
     </>

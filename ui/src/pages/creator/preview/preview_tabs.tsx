@@ -1,11 +1,12 @@
 // The preview pane: SVG and PNG tabs over two previews that both keep rendering.
 
-import { ActionIcon, Button, Group, Tooltip } from '@mantine/core';
+import { ActionIcon, Group, Tooltip } from '@mantine/core';
 import { useState } from 'react';
 
 import { usePassingProps } from '../../../state';
 import { SaveIcon } from '../icons';
 import { saveCreatorOutput } from '../render/save_output';
+import { TabButtons } from '../tab_buttons';
 import { PngPreview } from './png_preview';
 import { SvgPreview } from './svg_preview';
 
@@ -19,14 +20,14 @@ export function PreviewTabs({ fontsReady }: { fontsReady: boolean }) {
   return (
     <div className="creator-pane">
       <Group justify="space-between" className="creator-pane-bar">
-        <Button.Group>
-          <Button size="xs" variant={curPreview === 'svg' ? 'filled' : 'default'} onClick={() => choose('svg')}>
-            SVG
-          </Button>
-          <Button size="xs" variant={curPreview === 'png' ? 'filled' : 'default'} onClick={() => choose('png')}>
-            PNG
-          </Button>
-        </Button.Group>
+        <TabButtons
+          tabs={[
+            { key: 'svg', label: 'SVG' },
+            { key: 'png', label: 'PNG' },
+          ]}
+          current={curPreview}
+          onChoose={choose}
+        />
         <Tooltip label={T('app.file.save_to')}>
           <ActionIcon variant="subtle" aria-label="save-button" onClick={() => void saveCreatorOutput(T, curPreview)}>
             <SaveIcon size={18} />
