@@ -166,6 +166,23 @@ describe('the creator page', () => {
     await page.context().close();
   });
 
+  it('opens the style menu on an element, which gets 12 px at once; the menu lists the system fonts and an empty size removes it', async () => {
+    const { page } = await open_creator([{ name: 'plain', content: '<div style="display: flex"><p id="plain">No size</p></div>' }]);
+    await expect.poll(() => dom_html(page)).toContain('No size');
+    await dom_frame(page).locator('#plain').click({ button: 'right' });
+    await page.getByTestId('dom-context-menu').waitFor();
+    // The tip goes when the menu first opens.
+    expect(await page.getByText('Right-click an element to style it').count()).toBe(0);
+    await expect.poll(() => code_text(page)).toContain('style="font-size: 12px;"');
+    expect(await page.getByRole('textbox', { name: 'font-size' }).inputValue()).toBe('12');
+    await page.getByTestId('dom-context-menu').locator('input').first().click();
+    await page.getByRole('option', { name: /DejaVu Sans/ }).click();
+    await expect.poll(() => code_text(page)).toContain('font-family: &quot;DejaVu Sans&quot;');
+    await page.getByRole('textbox', { name: 'font-size' }).fill('');
+    await expect.poll(() => code_text(page)).not.toContain('font-size');
+    await page.context().close();
+  });
+
   it('saves the PNG through the save dialog and "file.write"', async () => {
     const opened = await open_creator([CARD], { 'plugin:dialog|save': { ok: '/picked/out.png' } });
     const { page } = opened;
