@@ -130,7 +130,11 @@ test("validation patterns of a definition run off the page: a matching value pas
   await waitFor(() => app.execute("return !document.getElementById('file_function-form');"), "the form to close");
   // The submit started the function as a task (one that never ends, so no result opens) and
   // showed the tasks page.
-  await waitFor(async () => new URL(await app.url()).pathname === "/tasks", "the tasks page");
+  // The address changes before the page's code has loaded: wait for the page itself.
+  await waitFor(
+    async () => new URL(await app.url()).pathname === "/tasks" && (await app.execute("return !!document.querySelector('.tasks-page');")),
+    "the tasks page",
+  );
   await app.click('nav [data-path="/"]');
   await waitFor(() => app.execute("return !!document.querySelector('[data-function=\"file.runaway\"]');"), "the functions again");
 

@@ -31,7 +31,11 @@ export async function runFunction(app, name, paths, { folders = false } = {}) {
   await app.click(`[data-function="${name}"]`);
   await waitFor(() => app.execute("return !!document.getElementById('file_function-form');"), "the form");
   await app.click('#file_function-form button[type="submit"]');
-  await waitFor(async () => new URL(await app.url()).pathname === "/tasks", "the tasks page");
+  // The address changes before the page's code has loaded: wait for the page itself.
+  await waitFor(
+    async () => new URL(await app.url()).pathname === "/tasks" && (await app.execute("return !!document.querySelector('.tasks-page');")),
+    "the tasks page",
+  );
 }
 
 /**
