@@ -57,10 +57,10 @@ export function pngSize(bytes) {
   return { width: bytes.readUInt32BE(16), height: bytes.readUInt32BE(20) };
 }
 
-/** A red disc on white, `size` pixels square. */
+/** A blue disc on white, `size` pixels square (dark enough to be foreground in black and white). */
 export function discPng(size, options) {
   const middle = (size - 1) / 2;
-  return pngBytes(size, size, (x, y) => ((x - middle) ** 2 + (y - middle) ** 2 <= (size / 3) ** 2 ? [220, 30, 30, 255] : [255, 255, 255, 255]), options);
+  return pngBytes(size, size, (x, y) => ((x - middle) ** 2 + (y - middle) ** 2 <= (size / 3) ** 2 ? [20, 40, 200, 255] : [255, 255, 255, 255]), options);
 }
 
 /** A ZIP archive of stored entries: {name: text or bytes}; names ending in "/" are folders. */

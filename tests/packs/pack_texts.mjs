@@ -139,7 +139,8 @@ export function interfaceKeys() {
   return keys;
 }
 
-const PACK_CALL = new RegExp(String.raw`\b(?:translate|t)\(\s*(?:task,\s*)?(?:${LITERAL})`, 'g');
+// The helpers that translate a text given to them: t, and require_tool's message.
+const PACK_CALL = new RegExp(String.raw`\b(?:translate|t|require_tool)\(\s*(?:task,\s*)?(?:${LITERAL})`, 'g');
 const PACK_MESSAGE = new RegExp(String.raw`\bmessage\s*(?::|=)\s*(?:${LITERAL})`, 'g');
 
 // Texts the packs' worker code shows: what it translates, and the messages it records

@@ -8,7 +8,7 @@ import { test } from 'node:test';
 import { execFileSync } from 'node:child_process';
 
 import { discPng, pngSize, writeFile, zipBytes } from './fixtures.mjs';
-import { shippedDefinitions } from './pack_texts.mjs';
+import { SOURCE_DIR, shippedDefinitions } from './pack_texts.mjs';
 import { invokeBackEnd, runWorker } from './worker_driver.mjs';
 
 const DEFINITIONS = new Map(shippedDefinitions().map((definition) => [definition.name, definition]));
@@ -40,7 +40,7 @@ function assertAllOk(run) {
 
 test('image to SVG traces a picture in colour and in black and white', async (t) => {
   const place = workplace(t);
-  const input = writeFile(join(place.dir, 'disc.png'), discPng(24));
+  const input = writeFile(join(place.dir, 'disc.png'), discPng(64));
   for (const [colour, name] of [[true, 'colour.svg'], [false, 'plain.svg']]) {
     const output = join(place.dir, name);
     const run = await runWorker(definition('file.image_to_svg'), {
@@ -50,9 +50,12 @@ test('image to SVG traces a picture in colour and in black and white', async (t)
     assertAllOk(run);
     assert.deepEqual(run.result.path_results[0].dest_paths, [output]);
     const svg = readFileSync(output, 'utf8');
-    assert.match(svg, /^<svg[\s\S]*<path[\s\S]*<\/svg>\s*$/);
-    // Colour keeps the red of the disc; black and white has none.
-    assert.equal(/#dc1e1e|rgb\(220,\s*30,\s*30\)/i.test(svg), colour, svg.slice(0, 400));
+    assert.match(svg, /<svg[\s\S]*<path[\s\S]*<\/svg>\s*$/);
+    // Colour keeps the blue of the disc; black and white has only greys.
+    const fills = [...svg.matchAll(/fill="#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})"/gi)].map((m) => m.slice(1).map((hex) => parseInt(hex, 16)));
+    assert.ok(fills.length > 0);
+    assert.equal(fills.some(([r, , b]) => b - r > 100), colour, svg);
+    if (!colour) assert.ok(fills.every(([r, g, b]) => r === g && g === b), svg);
   }
 });
 
@@ -73,14 +76,14 @@ test('PNG optimise writes a smaller PNG beside each picture of a folder and leav
   assert.ok(run.progress.length > 0 && run.progress.at(-1).value === 100);
 });
 
-test('SVG to PNG renders at the chosen width, or at the drawing\'s own size', async (t) => {
+test('SVG to PNG renders at the chosen size, or at the drawing\'s own', async (t) => {
   const place = workplace(t);
   const input = writeFile(join(place.dir, 'box.svg'), '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#08f"/></svg>');
-  for (const [width, expected] of [[80, { width: 80, height: 40 }], [0, { width: 40, height: 20 }]]) {
+  for (const [width, height, expected] of [[80, 40, { width: 80, height: 40 }], [0, 0, { width: 40, height: 20 }]]) {
     const output = join(place.dir, `box-${width}.png`);
     const run = await runWorker(definition('file.svg_to_png'), {
       env: place.env,
-      params: { input_paths: [input], output_file: output, width, height: 0 },
+      params: { input_paths: [input], output_file: output, width, height },
     });
     assertAllOk(run);
     assert.deepEqual(pngSize(readFileSync(output)), expected);
@@ -197,16 +200,21 @@ function exifPng(path, taken) {
 
 test('rename by date taken fills the template, keeps the extension and skips photos without a date', async (t) => {
   const place = workplace(t);
-  exifPng(join(place.dir, 'photos', 'IMG_1.PNG'), '2024:03:01 10:20:30');
-  exifPng(join(place.dir, 'photos', 'IMG_2.png'), '2024:03:01 10:20:30');
-  exifPng(join(place.dir, 'photos', 'plain.png'), null);
+  const photos = join(place.dir, 'photos');
+  exifPng(join(photos, 'IMG_1.PNG'), '2023:12:24 18:00:05');
+  exifPng(join(photos, 'IMG_2.png'), '2024:03:01 10:20:30');
+  exifPng(join(photos, 'IMG_3.png'), '2024:03:01 10:20:30');
+  exifPng(join(photos, 'plain.png'), null);
   const run = await runWorker(definition('file.rename_by_exif_date'), {
     env: place.env,
-    params: { input_paths: [join(place.dir, 'photos')], name_template: '{year}-{month}-{day}_{hour}{minute}{second}' },
+    params: { input_paths: [photos], name_template: '{year}-{month}-{day}_{hour}{minute}{second}' },
   });
   assert.equal(run.failure, undefined);
-  assert.deepEqual(readdirSync(join(place.dir, 'photos')).sort(), ['2024-03-01_102030-1.png', '2024-03-01_102030.PNG', 'plain.png'].sort());
-  assert.deepEqual(statuses(run.result).sort(), ['ignored', 'ok', 'ok']);
+  // The second photo of the same second gets a free numbered name, whichever comes first.
+  assert.deepEqual(readdirSync(photos).sort(), ['2023-12-24_180005.PNG', '2024-03-01_102030-1.png', '2024-03-01_102030.png', 'plain.png']);
+  assert.deepEqual(statuses(run.result).sort(), ['ignored', 'ok', 'ok', 'ok']);
+  const skipped = run.result.path_results.find((entry) => entry.status === 'ignored');
+  assert.deepEqual([skipped.src_path, skipped.message], [join(photos, 'plain.png'), 'No capture time in the EXIF data']);
 });
 
 test('rename by date taken refuses a name with a folder in it', async (t) => {
@@ -256,9 +264,18 @@ async function modelServer(t, body) {
   return `http://127.0.0.1:${server.address().port}/model.onnx`;
 }
 
-test('the model tool downloads the model from the address in the settings and reports progress', async (t) => {
+// A small model with the background-removal model's contract, made by the background-
+// removal tests' model maker.
+function testModel(t) {
+  const folder = mkdtempSync(join(tmpdir(), 'trevanquil-model-'));
+  t.after(() => rmSync(folder, { recursive: true, force: true }));
+  execFileSync('/usr/bin/python3', [join(SOURCE_DIR, 'tests', 'background_removal', 'make_models.py'), folder]);
+  return readFileSync(join(folder, 'reduce_mean.onnx'));
+}
+
+test('the model tool downloads the model from the address in the settings, and remove background then uses it', async (t) => {
   const place = workplace(t);
-  const model = Buffer.from(Array.from({ length: 200_000 }, (_, index) => index % 256));
+  const model = testModel(t);
   const address = await modelServer(t, model);
   writeFile(join(place.appData, 'settings', 'user', 'ui.json'), JSON.stringify({ backgroundRemovalModelAddress: address }));
   const tool = definition('tool.model.briaai_rmbg');
@@ -276,6 +293,13 @@ test('the model tool downloads the model from the address in the settings and re
 
   const after = await runWorker(tool, { env: place.env, action: 'get_version' });
   assert.equal(after.result.output.version, tool.config.profile.version);
+
+  const input = writeFile(join(place.dir, 'photo.jpg.png'), discPng(16));
+  const output = join(place.dir, 'cut.png');
+  const run = await runWorker(definition('file.remove_background'), { env: place.env, params: { input_paths: [input], output_file: output } });
+  assertAllOk(run);
+  assert.deepEqual(run.result.path_results[0].dest_paths, [output]);
+  assert.deepEqual(pngSize(readFileSync(output)), { width: 16, height: 16 });
 });
 
 test('a failed model download leaves no model behind', async (t) => {

@@ -41,8 +41,14 @@ const file_utils = (() => {
     return (await call(task, 'path.make_unused_path', { input_file: candidate })).content;
   }
 
-  async function exists(task, path) {
-    return (await call(task, 'path.read', { path })).content.is_exists === true;
+  // Stops the task with `message` when a tool it needs is not installed, instead of every
+  // file failing with the same error.
+  async function require_tool(task, message, tool, version_arguments) {
+    try {
+      await call(task, tool, { arguments: version_arguments });
+    } catch {
+      throw new Error(t(task, message));
+    }
   }
 
   function input_paths(params) {
@@ -94,6 +100,7 @@ const file_utils = (() => {
       }
       await report_progress(task);
     });
+    await task.methods.progress(100, '');
   }
 
   // Every selected path once, files and folders alike, without walking into folders.
@@ -131,5 +138,5 @@ const file_utils = (() => {
     });
   }
 
-  return { call, error_text, t, record, split, join, unused, exists, input_paths, accepts, output_path, each_file, each_input, convert_each };
+  return { call, error_text, t, record, split, join, unused, require_tool, input_paths, accepts, output_path, each_file, each_input, convert_each };
 })();

@@ -3,11 +3,7 @@
 async function main({ action, task }) {
   if (action.name !== 'main') throw new Error(`Unknown action: ${action.name}`);
   const params = action.parameters || {};
-  try {
-    await file_utils.call(task, 'tool.exe.exiftool', { arguments: ['-ver'] });
-  } catch {
-    throw new Error(file_utils.t(task, 'ExifTool is not installed. Install it as the Tools page says.'));
-  }
+  await file_utils.require_tool(task, 'ExifTool is not installed. Install it as the Tools page says.', 'tool.exe.exiftool', ['-ver']);
   await file_utils.each_file(task, params, async (file, parts) => {
     const metadata = (await file_utils.call(task, 'file.info.metadata', { input_file: file })).content;
     const folder = typeof params.output_dir === 'string' && params.output_dir !== '' ? params.output_dir : parts.dir;
