@@ -192,9 +192,10 @@ test('unzip extracts each archive into a new folder and never into an existing o
   assert.deepEqual(readdirSync(join(place.dir, 'pack')), ['mine.txt']);
 });
 
-function exifPng(path, taken) {
+// A small PNG with this EXIF capture time; `raw` writes the text as it stands, unchecked.
+function exifPng(path, taken, { raw = false } = {}) {
   writeFile(path, discPng(8));
-  if (taken) execFileSync('exiftool', ['-q', '-overwrite_original', `-EXIF:DateTimeOriginal=${taken}`, path]);
+  if (taken) execFileSync('exiftool', ['-q', '-overwrite_original', `-EXIF:DateTimeOriginal${raw ? '#' : ''}=${taken}`, path]);
   return path;
 }
 
@@ -215,6 +216,18 @@ test('rename by date taken fills the template, keeps the extension and skips pho
   assert.deepEqual(statuses(run.result).sort(), ['ignored', 'ok', 'ok', 'ok']);
   const skipped = run.result.path_results.find((entry) => entry.status === 'ignored');
   assert.deepEqual([skipped.src_path, skipped.message], [join(photos, 'plain.png'), 'No capture time in the EXIF data']);
+});
+
+test('rename by date taken leaves a photo whose capture time is damaged where it is', async (t) => {
+  const place = workplace(t);
+  // Read back as raw text, this would put a folder into the new name.
+  const photo = exifPng(join(place.dir, 'a.png'), 'x/y-m-d 1:2:3', { raw: true });
+  const run = await runWorker(definition('file.rename_by_exif_date'), {
+    env: place.env,
+    params: { input_paths: [photo], name_template: '{year}-{month}-{day}' },
+  });
+  assert.deepEqual(statuses(run.result), ['ignored']);
+  assert.deepEqual(readdirSync(place.dir), ['a.png']);
 });
 
 test('rename by date taken refuses a name with a folder in it', async (t) => {

@@ -14,7 +14,9 @@ async function main({ action, task }) {
     } catch {
       taken = '';
     }
-    if (!taken || taken === 'unknown') return { status: 'ignored', message: 'No capture time in the EXIF data' };
+    // Only a well-formed time goes into a name: a damaged field comes back as raw text,
+    // which could hold "/" or "..".
+    if (!/^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$/.test(taken || '')) return { status: 'ignored', message: 'No capture time in the EXIF data' };
     const fields = (await file_utils.call(task, 'text.datetime.split', { datetime: taken })).content;
     const stem = (await file_utils.call(task, 'text.replace', { text: template, map: fields })).content;
     // The extension keeps its own letter case.
