@@ -1,6 +1,6 @@
-// Fixture data packs in a program's own temporary data folder, written by journeys until the
-// built-in packs exist: file-function definitions, the ExifTool tool definition and
-// translations, in the versioned folders (".../v0.7") the program reads.
+// Fixture data packs in a program's own temporary data folder: file-function definitions,
+// the ExifTool tool definition and translations, in the versioned folders (".../v0.7") the
+// program reads instead of the built-in packs beside it, so a journey controls what it sees.
 import { mkdirSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 

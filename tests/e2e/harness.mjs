@@ -29,6 +29,7 @@
 
 import { spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
+import { createServer as createHttpServer } from "node:http";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
@@ -69,6 +70,27 @@ export function freePort() {
       server.close(() => resolve(port));
     });
   });
+}
+
+/**
+ * A release server on 127.0.0.1 for the length of the test; answers its base address.
+ * `routes(base)` maps request paths to {type, body}; every other path is not there (404),
+ * so the update schedule of a program pointed at it never reaches out of the machine.
+ */
+export async function releaseServer(t, routes = () => ({})) {
+  const server = createHttpServer((request, response) => {
+    const found = routes(`http://127.0.0.1:${server.address().port}`)[request.url];
+    if (!found) {
+      response.statusCode = 404;
+      response.end();
+      return;
+    }
+    response.setHeader("Content-Type", found.type);
+    response.end(found.body);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  t.after(() => server.close());
+  return `http://127.0.0.1:${server.address().port}`;
 }
 
 /** The process's parent id and name from /proc, or null when it is gone. */

@@ -2,12 +2,11 @@
 // page's version and the language change, with translations from the data folder.
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
-import { createServer } from "node:http";
 import { join } from "node:path";
 import { test } from "node:test";
 
 import { translationPack } from "./fixture_pack.mjs";
-import { startApp, waitFor } from "./harness.mjs";
+import { releaseServer, startApp, waitFor } from "./harness.mjs";
 
 const ENGLISH = {
   code: "en",
@@ -61,20 +60,8 @@ const NAV_BUTTONS = 'nav[aria-label="navigation"] button';
 // containers, which WebKit reports as the language "C", must give English.
 const C_LOCALE = { LC_ALL: "C.UTF-8" };
 
-// A release server on 127.0.0.1 that has nothing: the update schedule, which starts a few
-// seconds after the page, then fails at once instead of reaching out of the machine.
-async function emptyReleaseServer(t) {
-  const server = createServer((request, response) => {
-    response.statusCode = 404;
-    response.end();
-  });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  t.after(() => server.close());
-  return `http://127.0.0.1:${server.address().port}`;
-}
-
 async function startWithPack(t, appData = {}) {
-  return startApp(t, { appData: { ...PACK, ...appData }, releaseBase: await emptyReleaseServer(t), env: C_LOCALE });
+  return startApp(t, { appData: { ...PACK, ...appData }, releaseBase: await releaseServer(t), env: C_LOCALE });
 }
 
 // Waits until `read` answers `expected` (compared as JSON); a failure tells what was shown last.
