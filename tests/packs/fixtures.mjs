@@ -1,7 +1,7 @@
 // Small fixture files for the pack tests, written byte by byte: PNG images, ZIP archives.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname } from 'node:path';
-import { deflateSync } from 'node:zlib';
+import { deflateSync, inflateSync } from 'node:zlib';
 
 const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
   let c = n;
@@ -102,4 +102,86 @@ export function zipBytes(entries) {
   end.writeUInt32LE(directory.length, 12);
   end.writeUInt32LE(offset, 16);
   return Buffer.concat([...locals, directory, end]);
+}
+
+function paeth(a, b, c) {
+  const p = a + b - c;
+  const pa = Math.abs(p - a);
+  const pb = Math.abs(p - b);
+  const pc = Math.abs(p - c);
+  if (pa <= pb && pa <= pc) return a;
+  return pb <= pc ? b : c;
+}
+
+const CHANNELS = { 0: 1, 2: 3, 3: 1, 4: 2, 6: 4 };
+
+/**
+ * The pixels of a non-interlaced PNG of up to 8 bits per sample, as {width, height, rgba}:
+ * enough to compare the pictures the back end writes with their inputs.
+ */
+export function decodePng(bytes) {
+  let offset = 8;
+  let header;
+  let palette = Buffer.alloc(0);
+  let alpha = Buffer.alloc(0);
+  const data = [];
+  while (offset < bytes.length) {
+    const length = bytes.readUInt32BE(offset);
+    const type = bytes.toString('latin1', offset + 4, offset + 8);
+    const body = bytes.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') header = { width: body.readUInt32BE(0), height: body.readUInt32BE(4), depth: body[8], colour: body[9], interlace: body[12] };
+    else if (type === 'PLTE') palette = body;
+    else if (type === 'tRNS') alpha = body;
+    else if (type === 'IDAT') data.push(body);
+    offset += 12 + length;
+  }
+  const { width, height, depth, colour, interlace } = header;
+  if (depth > 8 || interlace !== 0) throw new Error(`decodePng: depth ${depth}, interlace ${interlace} not read here`);
+  const raw = inflateSync(Buffer.concat(data));
+  const bitsPerPixel = CHANNELS[colour] * depth;
+  const stride = Math.ceil((width * bitsPerPixel) / 8);
+  const step = Math.max(1, bitsPerPixel / 8);
+  const rows = [];
+  let previous = Buffer.alloc(stride);
+  for (let y = 0; y < height; y += 1) {
+    const start = y * (stride + 1);
+    const filter = raw[start];
+    const row = Buffer.from(raw.subarray(start + 1, start + 1 + stride));
+    for (let i = 0; i < stride; i += 1) {
+      const left = i >= step ? row[i - step] : 0;
+      const up = previous[i];
+      const upLeft = i >= step ? previous[i - step] : 0;
+      const add = [0, left, up, (left + up) >> 1, paeth(left, up, upLeft)][filter];
+      row[i] = (row[i] + add) & 0xff;
+    }
+    rows.push(row);
+    previous = row;
+  }
+  const rgba = Buffer.alloc(width * height * 4);
+  const max = (1 << depth) - 1;
+  for (let y = 0; y < height; y += 1) {
+    for (let x = 0; x < width; x += 1) {
+      const sample = (index) => {
+        const bit = (x * CHANNELS[colour] + index) * depth;
+        return depth === 8 ? rows[y][bit / 8] : (rows[y][bit >> 3] >> (8 - depth - (bit & 7))) & max;
+      };
+      const scale = (value) => Math.round((value * 255) / max);
+      let pixel;
+      if (colour === 3) {
+        const entry = sample(0);
+        pixel = [palette[entry * 3], palette[entry * 3 + 1], palette[entry * 3 + 2], entry < alpha.length ? alpha[entry] : 255];
+      } else if (colour === 0) {
+        const grey = sample(0);
+        const transparent = alpha.length >= 2 && alpha.readUInt16BE(0) === grey;
+        pixel = [scale(grey), scale(grey), scale(grey), transparent ? 0 : 255];
+      } else if (colour === 4) pixel = [sample(0), sample(0), sample(0), sample(1)];
+      else if (colour === 2) {
+        const [r, g, b] = [sample(0), sample(1), sample(2)];
+        const transparent = alpha.length >= 6 && alpha.readUInt16BE(0) === r && alpha.readUInt16BE(2) === g && alpha.readUInt16BE(4) === b;
+        pixel = [r, g, b, transparent ? 0 : 255];
+      } else pixel = [sample(0), sample(1), sample(2), sample(3)];
+      rgba.set(pixel, (y * width + x) * 4);
+    }
+  }
+  return { width, height, rgba };
 }
