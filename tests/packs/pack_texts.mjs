@@ -90,10 +90,12 @@ export function findText(translation, key) {
     if (found === undefined || found === null || found === '') break;
   }
   if (typeof found === 'string' && found !== '') return found;
-  for (const value of [own(translation, key), own(own(translation, 'messages'), key)]) {
-    if (typeof value === 'string' && value !== '') return value;
-  }
-  return undefined;
+  return findFlatText(translation, key);
+}
+
+// The text a worker's translate finds: the whole key at the top level, else under "messages".
+export function findFlatText(translation, key) {
+  return [own(translation, key), own(own(translation, 'messages'), key)].find((text) => typeof text === 'string' && text !== '');
 }
 
 // Every leaf of a text tree as a dotted key.

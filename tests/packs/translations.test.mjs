@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import {
   I18N_DIR,
   TEMPLATES_DIR,
+  findFlatText,
   findText,
   interfaceKeys,
   leafKeys,
@@ -21,9 +22,9 @@ import {
 const languages = readJson(join(I18N_DIR, 'languages.json'));
 const codes = languages.map((language) => language.code);
 
-function missingIn(code, keys) {
+function missingIn(code, keys, find = findText) {
   const translation = loadTranslation(code);
-  return [...keys].filter(([key]) => findText(translation, key) === undefined).map(([key, file]) => `${key} (${file})`);
+  return [...keys].filter(([key]) => find(translation, key) === undefined).map(([key, file]) => `${key} (${file})`);
 }
 
 test('the languages are English and a second one, each with a name', () => {
@@ -67,10 +68,11 @@ for (const code of codes) {
     assert.deepEqual(missingIn(code, runTimeKeys()), []);
   });
 
+  // Worker code translates flat (the whole key), and so do the tasks page's messages.
   test(`${code}: every text the packs' worker code shows has a text`, () => {
     const keys = packKeys();
     assert.ok(keys.size > 0);
-    assert.deepEqual(missingIn(code, keys), []);
+    assert.deepEqual(missingIn(code, keys, findFlatText), []);
   });
 
   test(`${code}: every shipped definition has its title and summary`, () => {

@@ -7,7 +7,7 @@ import { execFile } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import vm from 'node:vm';
 
-import { findText, loadTranslation } from './pack_texts.mjs';
+import { loadTranslation } from './pack_texts.mjs';
 
 export const INVOKE = process.env.TREVANQUIL_INVOKE;
 
@@ -107,9 +107,10 @@ export async function runWorker(definition, { action = 'main', params = {}, env,
   task.methods = {
     invoke,
     get_language: () => lang,
-    translate: (key, args = [], nested = true) => {
-      const flat = [translation[key], translation.messages?.[key]].find((text) => typeof text === 'string' && text !== '');
-      return fill((nested ? findText(translation, key) : flat) ?? key, args);
+    // As the runner's: the whole key at the top level of the translation, then in "messages".
+    translate: (key, args = []) => {
+      const found = [translation[key], translation.messages?.[key]].find((text) => typeof text === 'string' && text !== '');
+      return fill(found ?? key, args);
     },
     progress: async (value, message) => {
       progress.push({ value, message });

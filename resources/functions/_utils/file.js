@@ -14,7 +14,7 @@ const file_utils = (() => {
   }
 
   function t(task, key, args = []) {
-    return task.methods.translate(key, args, false) || key;
+    return task.methods.translate(key, args) || key;
   }
 
   // One path result, counted by kind and status as the tasks page shows them.

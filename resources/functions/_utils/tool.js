@@ -9,7 +9,7 @@ const tool_utils = (() => {
   }
 
   function t(task, key, args = []) {
-    return task.methods.translate(key, args, false) || key;
+    return task.methods.translate(key, args) || key;
   }
 
   // The tool's own definition as the back end loaded it.
