@@ -38,11 +38,17 @@ export interface RunRequest {
 export async function run_file_function({ definition, action_params, navigate, state }: RunRequest): Promise<void> {
   // A result already open when the form was submitted stays the one shown.
   const result_shown_at_submit = state.showTaskResult;
+  let landed = false;
   const ended = (task: TaskRecord) => {
     set_running(task, false);
-    if (window.location.pathname === '/tasks' && !result_shown_at_submit) {
+    if (result_shown_at_submit) return;
+    if (window.location.pathname === '/tasks') {
       state.setSelectedTaskId(task.task_id);
       state.setShowTaskResult(true);
+    } else if (!landed) {
+      // A quick task can end before the tasks page has opened: the page shows the selected
+      // unread result when it arrives.
+      state.setSelectedTaskId(task.task_id);
     }
   };
   try {
@@ -57,6 +63,7 @@ export async function run_file_function({ definition, action_params, navigate, s
       on_task_done: ended,
     });
     await navigate('/tasks');
+    landed = true;
   } catch (error) {
     console.error(error);
     toast.error(`Failed to start task: ${error_text(error)}`);
