@@ -13,24 +13,40 @@ function output_version(task: TaskRecord): string {
   return version === undefined || version === null ? '' : String(version);
 }
 
+// Runs the tool's "get_version" as a task: a task that ends with an error status fails
+// like one that throws.
+function run_version_task(
+  item: ToolItem,
+  on_version: (version: string) => void,
+  on_failed: (task: TaskRecord) => void,
+  on_started?: () => void,
+): Promise<void> {
+  return start_task({
+    task_type: 'tool',
+    the_function: item,
+    action_name: 'get_version',
+    action_params: undefined,
+    on_task_started: on_started,
+    on_task_done: (task) => {
+      if (task.result.status === 'error') on_failed(task);
+      else on_version(output_version(task));
+    },
+    on_task_error: on_failed,
+  });
+}
+
 // Resolves once the check's task has started; fails when it cannot start.
 export async function check_tool_version(item: ToolItem): Promise<void> {
   if (item.available || item.checking || item.installing || (item.version !== null && item.version !== undefined)) return;
   update_tool(item, { checking: true });
   const failed = (task: TaskRecord) => update_tool(item, { error: `${VERSION_FAILURE}${task.result.message}`, checking: false });
   try {
-    await start_task({
-      task_type: 'tool',
-      the_function: item,
-      action_name: 'get_version',
-      action_params: undefined,
-      on_task_started: () => update_tool(item, { checking: true }),
-      on_task_done: (task) => {
-        if (task.result.status === 'error') failed(task);
-        else update_tool(item, { version: output_version(task), checking: false });
-      },
-      on_task_error: failed,
-    });
+    await run_version_task(
+      item,
+      (version) => update_tool(item, { version, checking: false }),
+      failed,
+      () => update_tool(item, { checking: true }),
+    );
   } catch (error) {
     update_tool(item, { checking: false, error: `${VERSION_FAILURE}${error_text(error)}` });
     throw error;
@@ -47,18 +63,14 @@ async function version_after_install(item: ToolItem, title: string): Promise<voi
     update_tool(item, { installing: false });
   };
   try {
-    await start_task({
-      task_type: 'tool',
-      the_function: item,
-      action_name: 'get_version',
-      action_params: undefined,
-      on_task_done: (task) => {
-        if (task.result.status === 'error') return failed(task);
-        update_tool(item, { installing: false, version: output_version(task) });
+    await run_version_task(
+      item,
+      (version) => {
+        update_tool(item, { installing: false, version });
         toast.success(translate('app.tools.install-success', [title]), { duration: 3_000 });
       },
-      on_task_error: failed,
-    });
+      failed,
+    );
   } catch (error) {
     console.error('task error:', error_text(error));
     install_failed(title, error_text(error));
