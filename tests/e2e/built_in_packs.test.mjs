@@ -1,5 +1,6 @@
 // The built-in packs in the real window: on a first start, with nothing downloaded, the
-// packs beside the program offer their functions in English and in German. A release
+// packs beside the program offer their functions in English and in German, and run on a
+// real folder of pictures through their forms to the tasks page. A release
 // server on 127.0.0.1 offers a newer functions pack, which the update schedule installs
 // while the program runs; the running interface keeps the definitions it loaded, and after
 // a restart the new pack's function is offered.
@@ -8,9 +9,10 @@ import { mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "n
 import { dirname, join, relative } from "node:path";
 import { test } from "node:test";
 
-import { zipBytes } from "../packs/fixtures.mjs";
+import { decodePng, differingShare, discPng, writeFile, zipBytes } from "../packs/fixtures.mjs";
 import { reloadDefinitions, writePng } from "./fixture_pack.mjs";
 import { releaseServer, startApp, waitFor } from "./harness.mjs";
+import { endedTask, runFunction } from "./task_steps.mjs";
 
 const C_LOCALE = { LC_ALL: "C.UTF-8" };
 const VERSIONED = join("functions", "v0.7");
@@ -153,4 +155,100 @@ test("the built-in functions are offered at first; a newer pack installed by the
   assert.deepEqual(await offeredFor(second, again), ["file.reverse_lines"]);
   const title = await second.execute("return document.querySelector('[data-function=\"file.reverse_lines\"]').textContent;");
   assert.equal(title, "Reverse lines");
+});
+
+// The result of the task that just ended, as the tasks page shows it by itself: the rows of
+// its details table as [status, source, targets]; the dialog is closed afterwards.
+async function shownDetails(app) {
+  const rows = await waitFor(
+    () =>
+      app.execute(`const table = document.querySelector('[aria-label="File Details"]');
+        return table && [...table.querySelectorAll("tbody tr")].map((row) => {
+          const cells = row.querySelectorAll("td");
+          return [cells[1].querySelector("[aria-label]").getAttribute("aria-label"), cells[2].textContent,
+                  [...cells[3].children].map((target) => target.textContent)];
+        });`),
+    "the details table",
+  );
+  await closeResult(app);
+  return rows;
+}
+
+async function closeResult(app) {
+  await app.execute("document.querySelector('.mantine-Modal-close').click();");
+  await waitFor(() => app.execute("return !document.querySelector('.mantine-Modal-content');"), "the result to close");
+}
+
+function sortedRows(rows) {
+  return [...rows].sort((a, b) => a[1].localeCompare(b[1]));
+}
+
+test("a folder of pictures is traced, optimised and counted through the built-in forms", async (t) => {
+  const app = await startHome(t, { releaseBase: await releaseServer(t) });
+  const pictures = join(app.root, "pictures");
+  // A disc stored as most programs store it, and one stored without compression.
+  const disc = writeFile(join(pictures, "disc.png"), discPng(64));
+  const stored = writeFile(join(pictures, "stored.png"), discPng(64, { level: 0 }));
+  const inputs = { [disc]: readFileSync(disc), [stored]: readFileSync(stored) };
+
+  // Image to SVG, in colour (the form's default): one SVG beside each picture.
+  await runFunction(app, "file.image_to_svg", [pictures], { folders: true });
+  const traced = await endedTask(app, "file.image_to_svg");
+  assert.equal(traced.result.status, "ok", traced.result.message);
+  const svgs = { [disc]: join(pictures, "disc.svg"), [stored]: join(pictures, "stored.svg") };
+  assert.deepEqual(sortedRows(await shownDetails(app)), [
+    ["ok", disc, [svgs[disc]]],
+    ["ok", stored, [svgs[stored]]],
+  ]);
+  // Drawn back by the program, each SVG matches its picture.
+  for (const [input, svg] of Object.entries(svgs)) {
+    assert.match(readFileSync(svg, "utf8"), /<svg[\s\S]*<path[\s\S]*<\/svg>\s*$/);
+    const drawn = join(app.root, "drawn.png");
+    const answer = await app.invoke("file_function_command_invoke", {
+      command: "file.svg_to_png",
+      params: JSON.stringify({ input_file: svg, output_file: drawn }),
+    });
+    assert.equal(answer.error, undefined);
+    const share = differingShare(decodePng(inputs[input]), decodePng(readFileSync(drawn)), true);
+    assert.ok(share < 0.05, `${svg}: ${share} of the pixels differ`);
+  }
+
+  // PNG optimise on the same selection: a copy beside each picture, the pictures untouched.
+  await runFunction(app, "file.png_optimize", null);
+  const optimised = await endedTask(app, "file.png_optimize");
+  assert.equal(optimised.result.status, "ok", optimised.result.message);
+  const copies = { [disc]: join(pictures, "disc-1.png"), [stored]: join(pictures, "stored-1.png") };
+  assert.deepEqual(sortedRows(await shownDetails(app)), [
+    ["ok", disc, [copies[disc]]],
+    ["ok", stored, [copies[stored]]],
+  ]);
+  for (const [input, copy] of Object.entries(copies)) {
+    assert.deepEqual(readFileSync(input), inputs[input], `${input} is untouched`);
+    assert.deepEqual(decodePng(readFileSync(copy)), decodePng(inputs[input]), `${copy} has the same pixels`);
+  }
+  const smaller = readFileSync(copies[stored]).length;
+  assert.ok(smaller < inputs[stored].length, `${smaller} < ${inputs[stored].length}`);
+
+  // Count files sees the pictures and what the two tasks wrote, and the page shows totals.
+  await runFunction(app, "file.count.files", null);
+  const counted = await endedTask(app, "file.count.files");
+  assert.equal(counted.result.status, "ok", counted.result.message);
+  const { total } = counted.result.output;
+  assert.deepEqual(total.file_quantity_of_types, { png: 4, svg: 2 });
+  const bytes = readdirSync(pictures).reduce((sum, name) => sum + statSync(join(pictures, name)).size, 0);
+  const totals = await waitFor(
+    () =>
+      app.execute(`const table = document.querySelector('[aria-label="Count Files - Total"]');
+        return table && [...table.querySelectorAll("tbody tr")].map((row) => row.lastElementChild.textContent);`),
+    "the totals table",
+  );
+  assert.ok(totals.includes("6"), totals.join(" | "));
+  assert.ok(totals.some((text) => text.endsWith(`(${bytes} bytes)`)), `${bytes}: ${totals.join(" | ")}`);
+  await closeResult(app);
+
+  // The tasks page lists all three, ended.
+  const listed = await app.execute(
+    "return [...document.querySelectorAll('[data-testid=\"task-row\"]')].map((row) => window.fileTaskManager.tasks[row.dataset.taskId].function_name).sort();",
+  );
+  assert.deepEqual(listed, ["file.count.files", "file.image_to_svg", "file.png_optimize"]);
 });

@@ -185,3 +185,22 @@ export function decodePng(bytes) {
   }
   return { width, height, rgba };
 }
+
+/**
+ * The share of pixels where `have` (a traced picture drawn back) differs from `want`, both
+ * from decodePng: in colour by more than a little in some channel; in black and white by
+ * being foreground (the tracer's dark pixels) in one and not the other.
+ */
+export function differingShare(want, have, colour) {
+  if (have.width !== want.width || have.height !== want.height) {
+    throw new Error(`drawn back at ${have.width}x${have.height}, traced from ${want.width}x${want.height}`);
+  }
+  let differing = 0;
+  for (let at = 0; at < want.rgba.length; at += 4) {
+    const a = want.rgba.subarray(at, at + 4);
+    const b = have.rgba.subarray(at, at + 4);
+    const differs = colour ? [0, 1, 2].some((channel) => Math.abs(a[channel] - b[channel]) > 40) : a[0] < 128 !== (b[3] > 127 && b[0] < 128);
+    if (differs) differing += 1;
+  }
+  return differing / (want.width * want.height);
+}

@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 import { execFileSync } from 'node:child_process';
 
-import { decodePng, discPng, pngSize, writeFile, zipBytes } from './fixtures.mjs';
+import { decodePng, differingShare, discPng, pngSize, writeFile, zipBytes } from './fixtures.mjs';
 import { SOURCE_DIR, shippedDefinitions } from './pack_texts.mjs';
 import { invokeBackEnd, runWorker } from './worker_driver.mjs';
 
@@ -61,23 +61,11 @@ test('image to SVG traces a picture in colour and in black and white', async (t)
   }
 });
 
-// The share of pixels where the SVG, drawn back by the back end, differs from its input: in
-// colour by more than a little in some channel; in black and white by being foreground (the
-// tracer's dark pixels) in one and not the other.
+// The share of pixels where the SVG, drawn back by the back end, differs from its input.
 async function drawnBackDiffers(place, input, svg, colour) {
   const drawn = join(place.dir, 'drawn.png');
   await invokeBackEnd(place.env, 'file_function_command_invoke', 'file.svg_to_png', { input_file: svg, output_file: drawn });
-  const want = decodePng(readFileSync(input));
-  const have = decodePng(readFileSync(drawn));
-  assert.deepEqual([have.width, have.height], [want.width, want.height]);
-  let differing = 0;
-  for (let at = 0; at < want.rgba.length; at += 4) {
-    const a = want.rgba.subarray(at, at + 4);
-    const b = have.rgba.subarray(at, at + 4);
-    const differs = colour ? [0, 1, 2].some((channel) => Math.abs(a[channel] - b[channel]) > 40) : a[0] < 128 !== (b[3] > 127 && b[0] < 128);
-    if (differs) differing += 1;
-  }
-  return differing / (want.width * want.height);
+  return differingShare(decodePng(readFileSync(input)), decodePng(readFileSync(drawn)), colour);
 }
 
 test('PNG optimise writes a smaller PNG beside each picture of a folder and leaves the inputs', async (t) => {
