@@ -41,15 +41,10 @@ export async function run_file_function({ definition, action_params, navigate, s
   let landed = false;
   const ended = (task: TaskRecord) => {
     set_running(task, false);
-    if (result_shown_at_submit) return;
-    if (window.location.pathname === '/tasks') {
-      state.setSelectedTaskId(task.task_id);
-      state.setShowTaskResult(true);
-    } else if (!landed) {
-      // A quick task can end before the tasks page has opened: the page shows the selected
-      // unread result when it arrives.
-      state.setSelectedTaskId(task.task_id);
-    }
+    // A quick task can end before the tasks page has opened: its result opens with the page.
+    if (result_shown_at_submit || (window.location.pathname !== '/tasks' && landed)) return;
+    state.setSelectedTaskId(task.task_id);
+    state.setShowTaskResult(true);
   };
   try {
     await start_task({
