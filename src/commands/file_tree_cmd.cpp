@@ -65,6 +65,11 @@ Result<std::vector<std::string>> clear_candidates(const Json& params) {
   }
   std::vector<std::string> texts;
   for (const auto& candidate : candidates) {
+    if (candidate.is_string()) {
+      if (auto clean = refuse_nul_byte(candidate.get_ref<const std::string&>(), "input_paths"); !clean) {
+        return std::move(clean).error();
+      }
+    }
     if (candidate.is_string() && !candidate.get_ref<const std::string&>().empty()) {
       texts.push_back(candidate.get<std::string>());
     }
@@ -96,6 +101,9 @@ CommandAnswer file_binary_join(const Json& params) {
   std::string output = default_join_output(*input);
   if (const Json* value = find_member(params, "output_file")) {
     if (!value->is_string()) return make_error("Invalid parameter `output_file`");
+    if (auto clean = refuse_nul_byte(value->get_ref<const std::string&>(), "output_file"); !clean) {
+      return std::move(clean).error();
+    }
     if (!value->get_ref<const std::string&>().empty()) output = value->get<std::string>();
   }
   const auto parts = gather_join_parts(*input, *base_name);
@@ -111,6 +119,7 @@ CommandAnswer file_count_files(const Json& params) {
   const Json* input_paths = find_member(params, "input_paths");
   if (!input_paths) return make_error("`input_paths` is required");
   if (!input_paths->is_array()) return make_error("`input_paths` must be an array");
+  if (auto clean = refuse_nul_bytes_in(*input_paths, "input_paths"); !clean) return std::move(clean).error();
   FileCountStats total = new_file_counter();
   Json counts = Json::object();
   for (const auto& element : *input_paths) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "commands/params.h"
+#include "lib/file_io.h"
 #include "lib/font_dirs.h"
 #include "lib/font_names.h"
 #include "lib/os_error.h"
@@ -43,30 +44,14 @@ struct FileRead {
 
 FileRead read_whole_file(const std::string& path) {
   FileRead read;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    read.bytes = os_error(errno);
+  struct stat info;
+  auto fd = open_regular_file(path, &info);
+  if (!fd) {
+    read.bytes = std::move(fd).error();
     return read;
   }
   read.opened = true;
-  std::string bytes;
-  struct stat info;
-  if (fstat(fd, &info) == 0 && info.st_size > 0) bytes.reserve(static_cast<size_t>(info.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      read.bytes = os_error(errno);
-      break;
-    }
-    if (got == 0) {
-      read.bytes = std::move(bytes);
-      break;
-    }
-    bytes.append(buffer, static_cast<size_t>(got));
-  }
-  close(fd);
+  read.bytes = read_to_end(fd->get(), static_cast<size_t>(info.st_size));
   return read;
 }
 

@@ -17,6 +17,7 @@ namespace trevanquil {
 CommandAnswer path_locate(const Json& params) {
   const Json* paths = find_member(params, "input_paths");
   if (!paths || !paths->is_array()) return make_error("Missing input_paths");
+  if (auto clean = refuse_nul_bytes_in(*paths, "input_paths"); !clean) return std::move(clean).error();
   for (const auto& element : *paths) {
     if (!element.is_string() || element.get_ref<const std::string&>().empty()) continue;
     const std::string path = absolute_with_home_dir(element.get_ref<const std::string&>());
@@ -34,14 +35,17 @@ CommandAnswer path_locate_app_data_dir(const Json&) {
 }
 
 CommandAnswer path_delete(const Json& params) {
-  const Json* list = find_member(params, "input_paths");
+  std::string_view key = "input_paths";
+  const Json* list = find_member(params, key);
   if (list) {
     if (!list->is_array()) return make_error("input_paths must be an array");
   } else {
-    list = find_member(params, "paths");
+    key = "paths";
+    list = find_member(params, key);
     if (!list) return make_error("parameter `input_paths` or `paths` is required");
     if (!list->is_array()) return make_error("paths must be an array");
   }
+  if (auto clean = refuse_nul_bytes_in(*list, key); !clean) return std::move(clean).error();
   std::vector<std::string> paths;
   for (const auto& element : *list) {
     if (element.is_string() && !element.get_ref<const std::string&>().empty()) paths.push_back(element.get<std::string>());

@@ -34,6 +34,9 @@ CommandAnswer map_input_paths(const Json& params, std::string (*convert)(std::st
   Json converted = Json::array();
   for (const auto& element : *paths) {
     if (!element.is_string()) return make_error("path must be a string: " + debug_form(element));
+    if (auto clean = refuse_nul_byte(element.get_ref<const std::string&>(), "input_paths"); !clean) {
+      return std::move(clean).error();
+    }
     converted.push_back(to_valid_utf8(convert(element.get_ref<const std::string&>())));
   }
   return answer(std::move(converted));
@@ -44,6 +47,7 @@ Result<std::optional<std::string>> optional_text(const Json& params, std::string
   const Json* value = find_member(params, key);
   if (!value) return std::optional<std::string>();
   if (!value->is_string()) return make_error(std::move(message));
+  if (auto clean = refuse_nul_byte(value->get_ref<const std::string&>(), key); !clean) return std::move(clean).error();
   return std::optional<std::string>(value->get<std::string>());
 }
 
@@ -82,6 +86,7 @@ CommandAnswer path_join(const Json& params) {
   const Json* parts = find_member(params, "parts");
   if (!parts) return make_error("`parts` is required");
   if (!parts->is_array()) return make_error("`parts` must be an array");
+  if (auto clean = refuse_nul_bytes_in(*parts, "parts"); !clean) return std::move(clean).error();
   std::string joined;
   bool first = true;
   for (const auto& element : *parts) {

@@ -17,6 +17,7 @@ Result<std::string> get_required_text(const Json& params, std::string_view key, 
     return make_error(message);
   }
   if (!value->is_string()) return make_error(fmt::format("`{}` must be a string", key));
+  if (auto clean = refuse_nul_byte(value->get_ref<const std::string&>(), key); !clean) return std::move(clean).error();
   return value->get<std::string>();
 }
 

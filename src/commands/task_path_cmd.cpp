@@ -19,6 +19,7 @@ constexpr uint32_t LIMIT_WALK_FILE = 500;
 CommandAnswer path_parse_for_task(const Json& params) {
   const Json* input_paths = find_member(params, "input_paths");
   if (!input_paths || !input_paths->is_array()) return make_error("Missing input_paths");
+  if (auto clean = refuse_nul_bytes_in(*input_paths, "input_paths"); !clean) return std::move(clean).error();
   std::set<std::string> paths;
   for (const auto& element : *input_paths) paths.insert(element.is_string() ? element.get<std::string>() : std::string());
 

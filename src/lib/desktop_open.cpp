@@ -27,6 +27,8 @@ std::string url_scheme(const std::string& url) {
 }
 
 Status open_url(const std::string& url) {
+  // The desktop would read the address only up to a NUL byte: another address than the checked one.
+  if (url.find('\0') != std::string::npos) return make_error("invalid URL: it holds a NUL byte");
   const std::string scheme = url_scheme(url);
   if (scheme != "http" && scheme != "https" && scheme != "mailto") {
     return make_error("Only http, https and mailto addresses can be opened: " + to_valid_utf8(url));

@@ -13,6 +13,8 @@ class ScopedFd {
   ~ScopedFd();
   ScopedFd(const ScopedFd&) = delete;
   ScopedFd& operator=(const ScopedFd&) = delete;
+  ScopedFd(ScopedFd&& other) noexcept : fd_(other.release()) {}
+  ScopedFd& operator=(ScopedFd&& other) noexcept;
   int get() const { return fd_; }
   // Gives up ownership without closing.
   int release() {

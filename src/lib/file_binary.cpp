@@ -31,14 +31,20 @@ constexpr std::string_view FIRST_SUFFIX = ".001";
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // One part file, opened without truncating so that a part name that is the input itself
-// (through a link) is caught before a byte of it is lost.
+// (through a hard link) is caught before a byte of it is lost. A symbolic link standing
+// at the part's name is never followed (it could lead anywhere), and anything but a
+// regular file there is refused; O_NONBLOCK keeps a pipe standing there from blocking.
 class PartWriter {
  public:
   static Result<PartWriter> create(const std::string& path, const struct stat& input_info) {
-    ScopedFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-    if (fd.get() < 0) return os_error(errno);
+    ScopedFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644));
+    if (fd.get() < 0) {
+      if (errno == ELOOP) return make_error("Not following the symbolic link that stands there: " + quoted_path(path));
+      return os_error(errno);
+    }
     struct stat info;
     if (::fstat(fd.get(), &info) != 0) return os_error(errno);
+    if (!S_ISREG(info.st_mode)) return make_error("Not a regular file: " + quoted_path(path));
     if (same_file(info, input_info)) return make_error("A part would overwrite the input: " + quoted_path(path));
     // Only an old part is truncated: on ext4 a truncation makes the close wait for the disk.
     if (info.st_size > 0 && ::ftruncate(fd.get(), 0) != 0) return os_error(errno);
@@ -116,9 +122,9 @@ Result<std::vector<std::string>> split_in_bytes(const std::string& input, uint64
     std::filesystem::create_directories(output_dir, error);
     if (error) return os_error(error.value());
   }
-  ScopedFd in(::open(input.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) return os_error(errno);
-  if (::fstat(in.get(), &input_info) != 0) return os_error(errno);
+  auto opened = open_regular_file(input, &input_info);
+  if (!opened) return std::move(opened).error();
+  const ScopedFd in = std::move(*opened);
   ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
   std::vector<std::string> made;
@@ -220,9 +226,9 @@ Result<std::string> join_in_bytes(const std::vector<std::string>& parts, const s
   });
   auto fill = [&](int out) -> Status {
     for (const auto& part : ordered) {
-      ScopedFd in(::open(part.c_str(), O_RDONLY | O_CLOEXEC));
-      if (in.get() < 0) return os_error(errno);
-      auto copied = copy_bytes(in.get(), out, UINT64_MAX);
+      auto in = open_regular_file(part);
+      if (!in) return std::move(in).error();
+      auto copied = copy_bytes(in->get(), out, UINT64_MAX);
       if (!copied) return std::move(copied).error();
     }
     return {};

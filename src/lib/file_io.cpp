@@ -11,6 +11,7 @@
 
 #include "lib/fd_io.h"
 #include "lib/os_error.h"
+#include "lib/quoted_path.h"
 #include "lib/utf8.h"
 
 namespace trevanquil {
@@ -50,17 +51,33 @@ Status write_in_place(const std::string& path, const std::function<Status(int fd
 
 }  // namespace
 
-Result<std::string> read_file_bytes(const std::string& path) {
-  ScopedFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+Result<ScopedFd> open_regular_file(const std::string& path, struct stat* info) {
+  // Non-blocking only for the open: a pipe without a writer would hold it for ever.
+  ScopedFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) return os_error(errno);
-  std::string content;
+  struct stat own;
+  struct stat& checked = info ? *info : own;
+  if (::fstat(fd.get(), &checked) != 0) return os_error(errno);
+  if (S_ISDIR(checked.st_mode)) return os_error(EISDIR);
+  if (!S_ISREG(checked.st_mode)) return make_error("Not a regular file: " + quoted_path(path));
+  const int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return os_error(errno);
+  return fd;
+}
+
+Result<std::string> read_file_bytes(const std::string& path) {
   struct stat info;
-  if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-    content.reserve(static_cast<size_t>(info.st_size));
-  }
+  auto fd = open_regular_file(path, &info);
+  if (!fd) return std::move(fd).error();
+  return read_to_end(fd->get(), static_cast<size_t>(info.st_size));
+}
+
+Result<std::string> read_to_end(int fd, size_t size_hint) {
+  std::string content;
+  content.reserve(size_hint);
   char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
       return os_error(errno);

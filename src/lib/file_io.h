@@ -2,6 +2,7 @@
 // Whole-file reads and writes. Files the program rewrites are replaced through a
 // temporary file beside them and a rename, so a crash never leaves half a file.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -9,11 +10,21 @@
 #include <string>
 #include <string_view>
 
+#include "lib/fd_io.h"
 #include "lib/result.h"
 
 namespace trevanquil {
 
-// The file's bytes; the error is the OS error text.
+// Opens `path` (links followed) for reading a whole file. A folder fails with the OS
+// error EISDIR; anything else but a regular file (a device, pipe or socket) fails with
+// "Not a regular file: <quoted path>",
+// and the open never waits for a pipe's writer. Fills `info` when given.
+Result<ScopedFd> open_regular_file(const std::string& path, struct stat* info = nullptr);
+
+// Reads `fd` to its end, reserving `size_hint` bytes first; fails with the OS error.
+Result<std::string> read_to_end(int fd, size_t size_hint = 0);
+
+// The file's bytes, through open_regular_file; the error is the OS error text.
 Result<std::string> read_file_bytes(const std::string& path);
 
 // The file's text; fails with "stream did not contain valid UTF-8" when it is not UTF-8.

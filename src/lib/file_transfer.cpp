@@ -21,12 +21,10 @@ Status create_missing_parent(const std::string& path) {
 }
 
 Status copy_file(const std::string& from, const std::string& to) {
-  ScopedFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.get() < 0) return os_error(errno);
   struct stat from_info;
-  if (::fstat(in.get(), &from_info) != 0) return os_error(errno);
-  if (S_ISDIR(from_info.st_mode)) return os_error(EISDIR);
-  if (!S_ISREG(from_info.st_mode)) return make_error("Not a regular file: " + quoted_path(from));
+  auto opened = open_regular_file(from, &from_info);
+  if (!opened) return std::move(opened).error();
+  const ScopedFd in = std::move(*opened);
 
   struct stat to_info;
   if (::stat(to.c_str(), &to_info) == 0 && to_info.st_dev == from_info.st_dev && to_info.st_ino == from_info.st_ino) {

@@ -64,7 +64,9 @@ int read_listing(const std::string& folder, int& folder_fd, std::vector<ListedEn
 
 Status walk_tree(const std::string& root, const struct stat& root_info, TreeWalkVisitor& visitor) {
   std::vector<Frame> stack;
-  std::set<std::pair<dev_t, ino_t>> inside;
+  // Every real folder listed so far: one met again through another link is not listed
+  // again, which ends link cycles and keeps trees of links to shared folders linear.
+  std::set<std::pair<dev_t, ino_t>> entered;
 
   auto push = [&](const std::string& folder, const struct stat& info) -> Status {
     Frame frame{folder, {info.st_dev, info.st_ino}, {}, 0, -1};
@@ -75,7 +77,7 @@ Status walk_tree(const std::string& root, const struct stat& root_info, TreeWalk
         return handled;
       }
     }
-    inside.insert(frame.id);
+    entered.insert(frame.id);
     stack.push_back(std::move(frame));
     return {};
   };
@@ -95,7 +97,6 @@ Status walk_tree(const std::string& root, const struct stat& root_info, TreeWalk
   while (!stack.empty()) {
     Frame& frame = stack.back();
     if (frame.next == frame.entries.size()) {
-      inside.erase(frame.id);
       if (frame.fd >= 0) ::close(frame.fd);
       stack.pop_back();
       continue;
@@ -116,7 +117,7 @@ Status walk_tree(const std::string& root, const struct stat& root_info, TreeWalk
     if (!step) return std::move(step).error();
     if (*step == WalkStep::Stop) return {};
     if (*step != WalkStep::Enter || item.stat_error != 0 || !S_ISDIR(item.info.st_mode)) continue;
-    if (inside.count({item.info.st_dev, item.info.st_ino})) continue;  // a link cycle
+    if (entered.count({item.info.st_dev, item.info.st_ino})) continue;
     const std::string folder = item.path;
     const struct stat folder_info = item.info;
     if (auto pushed = push(folder, folder_info); !pushed) return pushed;

@@ -1,7 +1,8 @@
 #pragma once
 // One depth-first walk over a folder tree, shared by counting, clearing and the
 // extension scan. The walk keeps its own stack (deep trees cannot exhaust the call
-// stack) and never enters a folder it is already inside, so link cycles end it.
+// stack) and enters each real folder (device and inode) at most once, so link cycles
+// end it and links to one folder from many places do not multiply the work.
 
 #include <sys/stat.h>
 
@@ -37,8 +38,8 @@ class TreeWalkVisitor {
 };
 
 // Lists `root` (a folder whose followed metadata is `root_info`) and every folder the
-// visitor enters below it. Folders already being walked above an entry (a link cycle)
-// are not entered again. Answers the first error of the visitor.
+// visitor enters below it. A folder listed once in this walk (through any path) is not
+// entered again. Answers the first error of the visitor.
 Status walk_tree(const std::string& root, const struct stat& root_info, TreeWalkVisitor& visitor);
 
 }  // namespace trevanquil

@@ -108,21 +108,41 @@ int poll_timeout(const std::optional<Clock::time_point>& deadline) {
   return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 1 << 30));
 }
 
-// Reads both pipes until each reaches its end, whichever fills first. Answers false
+// Reads what the open pipes hold now, without waiting for more, until the deadline.
+void read_buffered(pollfd (&fds)[3], std::string* (&sinks)[2], const std::optional<Clock::time_point>& deadline) {
+  char buffer[65536];
+  for (int i = 0; i < 2; ++i) {
+    while (fds[i].fd >= 0 && (!deadline || Clock::now() < *deadline)) {
+      pollfd one{fds[i].fd, POLLIN, 0};
+      if (::poll(&one, 1, 0) <= 0) break;
+      const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (got <= 0) break;
+      sinks[i]->append(buffer, static_cast<size_t>(got));
+    }
+  }
+}
+
+// Reads both pipes until each reaches its end, whichever fills first. With `exit_fd`
+// (a pidfd) the reading ends once the program has exited and what it left in the pipes
+// is read: a child it started may hold the pipes open for much longer. Answers false
 // when the deadline passed first.
-Result<bool> read_both(int out_fd, int err_fd, std::string& out, std::string& err,
+Result<bool> read_both(int out_fd, int err_fd, int exit_fd, std::string& out, std::string& err,
                        const std::optional<Clock::time_point>& deadline) {
-  pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+  pollfd fds[3] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}, {exit_fd, POLLIN, 0}};
   std::string* sinks[2] = {&out, &err};
   char buffer[65536];
   int open_count = 2;
   while (open_count > 0) {
-    const int ready = ::poll(fds, 2, poll_timeout(deadline));
+    const int ready = ::poll(fds, 3, poll_timeout(deadline));
     if (ready < 0) {
       if (errno == EINTR) continue;
       return os_error(errno);
     }
     if (ready == 0 && deadline && Clock::now() >= *deadline) return false;
+    if (fds[2].fd >= 0 && fds[2].revents != 0) {
+      read_buffered(fds, sinks, deadline);
+      return true;
+    }
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
@@ -150,6 +170,11 @@ Result<int> wait_for(pid_t pid) {
 Result<CapturedRun> run_captured_until(const std::string& path, const std::string& argv0,
                                        const std::vector<std::string>& args,
                                        const std::optional<Clock::time_point>& deadline) {
+  // The program would see only the part before a NUL byte: another argument than the one given.
+  auto holds_nul = [](const std::string& text) { return text.find('\0') != std::string::npos; };
+  if (holds_nul(path) || holds_nul(argv0) || std::any_of(args.begin(), args.end(), holds_nul)) {
+    return make_error("A program argument holds a NUL byte");
+  }
   Fd out_read, out_write, err_read, err_write;
   if (auto made = make_pipe(out_read, out_write); !made) return made.error();
   if (auto made = make_pipe(err_read, err_write); !made) return made.error();
@@ -170,8 +195,11 @@ Result<CapturedRun> run_captured_until(const std::string& path, const std::strin
   err_write.reset();
   if (spawn_error != 0) return os_error(spawn_error);
 
+  // Runs with a time limit end their reading at the program's own exit.
+  Fd exited;
+  if (deadline) exited.adopt(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
   CapturedRun run;
-  const auto read = read_both(out_read.get(), err_read.get(), run.out, run.err, deadline);
+  const auto read = read_both(out_read.get(), err_read.get(), exited.get(), run.out, run.err, deadline);
   out_read.reset();
   err_read.reset();
   if (read && !*read) {

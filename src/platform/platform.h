@@ -41,13 +41,17 @@ struct CapturedRun {
 // Starts the program file at `path` with argv[0] = `argv0` and then `args`, with no shell,
 // standard input from /dev/null and this process's environment and working folder; reads
 // both output pipes together to their end and waits for the program without a time
-// limit. Fails with the OS error of the start, the reading or the wait.
+// limit. Fails with the OS error of the start, the reading or the wait; a path or
+// argument holding a NUL byte fails with "A program argument holds a NUL byte" before
+// anything starts.
 Result<CapturedRun> run_captured(const std::string& path, const std::string& argv0,
                                  const std::vector<std::string>& args);
 
 // As run_captured, but the program leads a process group of its own, and once
 // `time_limit` has passed that whole group is killed (SIGKILL); the run then answers
-// with `timed_out` set and whatever output had been read.
+// with `timed_out` set and whatever output had been read. The reading ends when the
+// program exits, with what the pipes hold then: a child it left running that still holds
+// the pipes does not keep the caller waiting.
 Result<CapturedRun> run_captured_within(const std::string& path, const std::string& argv0,
                                         const std::vector<std::string>& args, std::chrono::milliseconds time_limit);
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -119,6 +120,26 @@ TEST(ToolAvailability, HungProbeIsEndedAndCountsAsNotAvailable) {
   ASSERT_TRUE(available.ok());
   EXPECT_FALSE(*available);
   EXPECT_TRUE(capture.has("WARN Version probe of tool tool.exe.hang did not end within 300 ms; it counts as not available"));
+}
+
+TEST(ToolAvailability, ProbeThatExitsCountsEvenWhenItsChildHoldsTheOutput) {
+  DefinitionPack pack;
+  const std::string folder = pack.app_data_dir();
+  // The probe answers and exits at once, but leaves a child that keeps its output open.
+  const std::string probe =
+      write_script(folder + "/forks.sh", "sleep 600 &\necho $! > \"$(dirname \"$0\")/child\"\necho 1.0\nexit 0");
+  pack.add("executables", "forks", exe_config(probe));
+  ASSERT_TRUE(load_tools().ok());
+  // Only a regression reaches this limit: the probe itself ends at once.
+  set_version_probe_time_limit(std::chrono::seconds(30));
+  LogCapture capture;
+  auto available = is_tool_available("tool.exe.forks");
+  set_version_probe_time_limit(DEFAULT_VERSION_PROBE_TIME_LIMIT);
+  const std::string child = read_file(folder + "/child");
+  if (!child.empty()) ::kill(std::stoi(child), SIGKILL);
+  ASSERT_TRUE(available.ok()) << available.message();
+  EXPECT_TRUE(*available);
+  EXPECT_EQ(capture.count_starting("WARN Version probe"), 0u);
 }
 
 // ---- routing of tool commands ----

@@ -82,6 +82,16 @@ TEST(CountFiles, LinkCycleEndsAndEveryRealEntryCounts) {
   EXPECT_EQ(stats["file_quantity_of_types"]["tmp"], 4);
 }
 
+TEST(CountFiles, LinkLadderEntersEachRealFolderOnce) {
+  TempDir temp;
+  const std::string top = make_link_ladder(temp.path(), 20);
+  const Json stats = call_ok("file.count_files", {{"input_paths", {top}}}).content[top];
+  EXPECT_EQ(stats["file_quantity"], 1);
+  EXPECT_EQ(stats["file_size_sum"], 4);
+  // The top folder and both links of each of the 20 rungs; only one of them is entered.
+  EXPECT_EQ(stats["dir_quantity"], 1 + 2 * 20);
+}
+
 TEST(CountFiles, SocketsArePassedOver) {
   TempDir temp;
   fs::create_directory(temp / "d");

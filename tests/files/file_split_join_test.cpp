@@ -155,9 +155,23 @@ TEST(SplitJoin, SplitNeverWritesAPartOverItsInput) {
   TempDir temp;
   write_file(temp / "in.bin", "abcdef");
   fs::create_directory(temp / "out");
-  fs::create_symlink(temp / "in.bin", temp / "out/in.bin.001");
+  fs::create_hard_link(temp / "in.bin", temp / "out/in.bin.001");
   const std::string error = call_error("file.binary.split", {{"input_file", temp / "in.bin"}, {"chunk_size", 2}, {"output_dir", temp / "out"}});
   EXPECT_NE(error.find("overwrite the input"), std::string::npos) << error;
+  EXPECT_EQ(read_file(temp / "in.bin"), "abcdef");
+}
+
+// A link standing at a part's name could lead anywhere: it is refused, never written through.
+TEST(SplitJoin, SplitRefusesALinkStandingInTheOutputFolder) {
+  TempDir temp;
+  write_file(temp / "in.bin", "abcdef");
+  write_file(temp / "elsewhere/victim.txt", "precious");
+  fs::create_directory(temp / "out");
+  fs::create_symlink(temp / "elsewhere/victim.txt", temp / "out/in.bin.002");
+  const std::string error = call_error("file.binary.split", {{"input_file", temp / "in.bin"}, {"chunk_size", 2}, {"output_dir", temp / "out"}});
+  EXPECT_EQ(error, "Not following the symbolic link that stands there: \"" + (temp / "out/in.bin.002") + "\"");
+  EXPECT_EQ(read_file(temp / "elsewhere/victim.txt"), "precious");
+  EXPECT_TRUE(fs::is_symlink(temp / "out/in.bin.002"));
   EXPECT_EQ(read_file(temp / "in.bin"), "abcdef");
 }
 

@@ -81,6 +81,14 @@ TEST(ParseForTask, AtMostAHundredExtensions) {
   EXPECT_EQ(tokens.size(), 100u + 2u);  // plus "/dir" and "/files"
 }
 
+TEST(ParseForTask, LinkLadderAnswersWithItsOneFile) {
+  TempDir temp;
+  const std::string top = make_link_ladder(temp.path(), 20);
+  const Json content = parse({top});
+  EXPECT_EQ(tokens_of(content).count("txt"), 1u);
+  EXPECT_EQ(content["paths"].size(), 1u);
+}
+
 TEST(ParseForTask, LinkCyclesAndOddNamesStillAnswer) {
   TreeFixture tree;
   const Json content = parse({tree.root, tree.temp / "missing"});

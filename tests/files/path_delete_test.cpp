@@ -34,6 +34,11 @@ TEST(PathDelete, InsideTestUsesWholeNormalisedComponents) {
       {temp / "TrevanquilOther/x", false},
       {app + "Other", false},
       {app + "/link/file.txt", false},  // really lies outside
+      {app + "/link/.", false},         // the outside folder itself
+      {app + "/link/..", false},        // the folder above the link's target
+      {app + "/link/../x", false},
+      {app + "/sub/..", true},          // the folder itself
+      {app + "/link/../Trevanquil/sub", true},
       {"relative/x", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_inside_app_data(c.path, app), c.inside) << c.path;
@@ -108,6 +113,58 @@ TEST(PathDelete, OutsidePathsLandInTheTrashWithTheirInfo) {
   EXPECT_FALSE(fs::exists(app + "/later.tmp"));
   auto nothing = run_invoke({"file_function_command_invoke", "path.delete", R"({"paths":[1,"",null]})"}, env);
   EXPECT_EQ(Json::parse(nothing.out)["content"], 0);
+}
+
+// Requests that tried to reach outside the data folder: a NUL byte that cut the path
+// short, and links inside the data folder followed by "..", "." or a name.
+TEST(PathDelete, NulBytesAndInsideLinksNeverRemoveOutsideFilesForGood) {
+  TempDir temp;
+  const std::string data_home = temp / "data";
+  const std::string app = data_home + "/Trevanquil";
+  const std::string outside = temp / "outside";
+  fs::create_directories(app + "/own");
+  write_file(app + "/own/mine.txt", "mine");
+  write_file(outside + "/victim/keep.txt", "victim");
+  write_file(outside + "/dir/file", "file");
+  fs::create_directories(outside + "/dir/sub");
+  write_file(outside + "/up/down/deep.txt", "deep");
+  write_file(outside + "/emptied/a.txt", "a");
+  fs::create_directory_symlink(outside + "/dir/sub", app + "/link");
+  fs::create_directory_symlink(outside + "/up/down", app + "/cache");
+  fs::create_directory_symlink(outside + "/emptied", app + "/link2");
+  const std::vector<std::string> env = {"XDG_DATA_HOME=" + data_home, "HOME=" + (temp / "home")};
+  auto delete_one = [&](const std::string& path) {
+    return run_invoke({"file_function_command_invoke", "path.delete", Json{{"input_paths", {path}}}.dump()}, env);
+  };
+
+  std::string climb;
+  for (int i = 0; i < 40; ++i) climb += "/..";
+  auto cut = delete_one(outside + "/victim" + std::string(1, '\0') + climb + app + "/x");
+  EXPECT_EQ(cut.exit_code, 1);
+  EXPECT_EQ(cut.out, "ERR: `input_paths` holds a NUL byte\n");
+  EXPECT_EQ(read_file(outside + "/victim/keep.txt"), "victim");
+
+  // Each of these really names something outside: it goes to the trash, whole.
+  const struct {
+    std::string path;
+    std::string trashed;  // below Trash/files
+    std::string content;
+  } cases[] = {
+      {app + "/link/../file", "file", "file"},
+      {app + "/cache/..", "up/down/deep.txt", "deep"},
+      {app + "/link2/.", "emptied/a.txt", "a"},
+  };
+  for (const auto& c : cases) {
+    auto run = delete_one(c.path);
+    ASSERT_EQ(run.exit_code, 0) << c.path << ": " << run.out << run.err;
+    EXPECT_EQ(Json::parse(run.out)["content"], 1) << c.path;
+    EXPECT_EQ(read_file(data_home + "/Trash/files/" + c.trashed), c.content) << c.path;
+  }
+  EXPECT_FALSE(fs::exists(outside + "/dir/file"));
+  EXPECT_TRUE(fs::is_directory(outside + "/dir/sub"));
+  EXPECT_TRUE(fs::is_symlink(app + "/link"));
+  EXPECT_TRUE(fs::is_symlink(app + "/link2"));
+  EXPECT_EQ(read_file(app + "/own/mine.txt"), "mine");
 }
 
 TEST(PathDelete, ParameterFaults) {

@@ -30,4 +30,20 @@ struct TreeFixture {
   }
 };
 
+// `levels` + 1 folders below `root` ("<root>/l0" to "<root>/l<levels>"), each but the
+// last holding two links ("a" and "b") to the next, the last holding "leaf.txt": the shape
+// of package-manager trees, where a walk that follows every link meets the leaf 2^levels
+// times. Answers the first folder.
+inline std::string make_link_ladder(const std::string& root, int levels) {
+  namespace fs = std::filesystem;
+  for (int i = 0; i <= levels; ++i) fs::create_directories(root + "/l" + std::to_string(i));
+  for (int i = 0; i < levels; ++i) {
+    const std::string next = root + "/l" + std::to_string(i + 1);
+    fs::create_directory_symlink(next, root + "/l" + std::to_string(i) + "/a");
+    fs::create_directory_symlink(next, root + "/l" + std::to_string(i) + "/b");
+  }
+  write_file(root + "/l" + std::to_string(levels) + "/leaf.txt", "leaf");
+  return root + "/l0";
+}
+
 }  // namespace trevanquil::test

@@ -115,6 +115,19 @@ ProcessOutput run_invoke(const std::vector<std::string>& args, const std::vector
   return run_process(argv, extra_env);
 }
 
+ProcessOutput run_invoke_bounded(const std::vector<std::string>& args, const std::vector<std::string>& extra_env) {
+#if defined(__SANITIZE_ADDRESS__)
+  const char* given = std::getenv("ASAN_OPTIONS");
+  const std::string options = std::string(given ? given : "") + (given && *given ? ":" : "") + "hard_rss_limit_mb=3072";
+  ScopedEnv bounded("ASAN_OPTIONS", options.c_str());
+  return run_invoke(args, extra_env);
+#else
+  std::vector<std::string> argv = {"prlimit", "--as=3221225472", "--", TREVANQUIL_INVOKE_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_process(argv, extra_env);
+#endif
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream buffer;

@@ -59,6 +59,12 @@ ProcessOutput run_process(const std::vector<std::string>& argv, const std::vecto
 // Runs the invoke harness with the arguments.
 ProcessOutput run_invoke(const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {});
 
+// As run_invoke, with the harness's memory bounded so that a fault that allocates
+// without end fails the test instead of exhausting the machine: 3 GiB of address space,
+// or under the address sanitizer (which reserves far more address space) a 3 GiB
+// resident-memory limit of its own.
+ProcessOutput run_invoke_bounded(const std::vector<std::string>& args, const std::vector<std::string>& extra_env = {});
+
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& content);
 

@@ -21,22 +21,16 @@ struct InputFile {
 };
 
 Result<InputFile> read_input(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return make_error("Failed to open file for reading");
   InputFile input;
-  bool ok = ::fstat(fd, &input.info) == 0;
-  char buffer[65536];
-  while (ok) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
-    input.bytes.append(buffer, static_cast<size_t>(got));
+  auto fd = open_regular_file(path, &input.info);
+  if (!fd) {
+    // A device or pipe is named as such; other failures keep the usual wording.
+    if (fd.message().starts_with("Not a regular file")) return std::move(fd).error();
+    return make_error("Failed to open file for reading");
   }
-  ::close(fd);
-  if (!ok) return make_error("Failed to read from file");
+  auto bytes = read_to_end(fd->get(), static_cast<size_t>(input.info.st_size));
+  if (!bytes) return make_error("Failed to read from file");
+  input.bytes = std::move(*bytes);
   return input;
 }
 

@@ -140,6 +140,7 @@ Result<std::unique_ptr<curl_slist, HeaderListDeleter>> request_headers(const Dow
 
 Status download_file(const DownloadRequest& request) {
   log_info(LOG_TARGET, "Downloading file from {} to {}", request.url, request.output_path);
+  if (auto checked = check_url_text(request.url); !checked) return checked;
   uint64_t start = 0;
   auto fd = prepare_output(request, start);
   if (!fd) return std::move(fd).error();

@@ -28,6 +28,7 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
 }  // namespace
 
 Result<std::string> fetch_bytes(const std::string& url, size_t max_bytes) {
+  if (auto checked = check_url_text(url); !checked) return std::move(checked).error();
   char error_text[CURL_ERROR_SIZE];
   CurlHandle curl = make_http_client(url, error_text);
   if (!curl) return make_error("Failed to start the HTTP client");

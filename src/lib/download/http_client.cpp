@@ -31,6 +31,11 @@ std::string proxy_for(const std::string& url) {
 
 }  // namespace
 
+Status check_url_text(const std::string& url) {
+  if (url.find('\0') != std::string::npos) return make_error("invalid URL: it holds a NUL byte");
+  return {};
+}
+
 CurlHandle make_http_client(const std::string& url, char* error_text) {
   init_curl_once();
   CurlHandle curl(curl_easy_init());

@@ -8,12 +8,18 @@
 #include <memory>
 #include <string>
 
+#include "lib/result.h"
+
 namespace trevanquil {
 
 struct CurlDeleter {
   void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
 using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
+
+// Refuses an address the client would read only in part: one holding a NUL byte fails
+// with "invalid URL: it holds a NUL byte". Checked before anything is opened or sent.
+Status check_url_text(const std::string& url);
 
 // A handle for `url` with the settings above, or null when the client cannot start.
 // `error_text` (CURL_ERROR_SIZE bytes) receives the client's detail of a failure.

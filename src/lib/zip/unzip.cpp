@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/create_dirs.h"
+#include "lib/file_io.h"
 #include "lib/os_error.h"
 #include "lib/quoted_path.h"
 #include "lib/unique_fd.h"
@@ -96,9 +97,9 @@ Status unzip_file(const std::string& input_path, const std::string& output_dir) 
   if (auto status = create_dir_all(output_dir); !status) {
     return logged_failure("Failed to create directory", output_dir, status.message());
   }
-  const int input_fd = ::open(input_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (input_fd < 0) return logged_failure("Failed to open file", input_path, os_error_text(errno));
-  UniqueFd input(input_fd);
+  auto opened = open_regular_file(input_path);
+  if (!opened) return logged_failure("Failed to open file", input_path, opened.message());
+  UniqueFd input(opened->release());
   auto archive = ZipArchive::open(input.get());
   if (!archive) return logged_failure("Failed to read zip archive", input_path, archive.message());
   auto tree = OutputTree::open(output_dir);
