@@ -17,7 +17,10 @@ Result<std::string> get_required_text(const Json& params, std::string_view key, 
     return make_error(message);
   }
   if (!value->is_string()) return make_error(fmt::format("`{}` must be a string", key));
-  if (auto clean = refuse_nul_byte(value->get_ref<const std::string&>(), key); !clean) return std::move(clean).error();
+  if (auto clean = refuse_nul_byte(value->get_ref<const std::string&>(), key); !clean) {
+    log_error(log_target, "fn {}: {}", handler, clean.message());
+    return std::move(clean).error();
+  }
   return value->get<std::string>();
 }
 

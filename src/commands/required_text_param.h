@@ -13,6 +13,7 @@ namespace trevanquil {
 // The text under `key`. Absent (every key is absent when `params` is not an object):
 // logs "fn <handler>: `key` is required" under `log_target` and fails with
 // "`key` is required". Present but not a text (null included): "`key` must be a string".
+// Holding a NUL byte: logs likewise and fails with "`key` holds a NUL byte".
 Result<std::string> get_required_text(const Json& params, std::string_view key, std::string_view handler,
                                       std::string_view log_target);
 

@@ -30,6 +30,14 @@ size_t runs_of(const std::string& folder) {
   return static_cast<size_t>(std::count(runs.begin(), runs.end(), '\n'));
 }
 
+// Whether the tool is available, probed with the given time limit (the default again after).
+Result<bool> probe_within(const std::string& name, std::chrono::milliseconds limit) {
+  set_version_probe_time_limit(limit);
+  auto available = is_tool_available(name);
+  set_version_probe_time_limit(DEFAULT_VERSION_PROBE_TIME_LIMIT);
+  return available;
+}
+
 bool flag_of(const std::string& name) {
   auto registry = TOOL_FUNCTIONS().lock();
   return registry->at(name).available;
@@ -113,10 +121,8 @@ TEST(ToolAvailability, HungProbeIsEndedAndCountsAsNotAvailable) {
   const std::string probe = write_script(pack.app_data_dir() + "/hang.sh", "sleep 600 &\nsleep 600");
   pack.add("executables", "hang", exe_config(probe));
   ASSERT_TRUE(load_tools().ok());
-  set_version_probe_time_limit(std::chrono::milliseconds(300));
   LogCapture capture;
-  auto available = is_tool_available("tool.exe.hang");
-  set_version_probe_time_limit(DEFAULT_VERSION_PROBE_TIME_LIMIT);
+  auto available = probe_within("tool.exe.hang", std::chrono::milliseconds(300));
   ASSERT_TRUE(available.ok());
   EXPECT_FALSE(*available);
   EXPECT_TRUE(capture.has("WARN Version probe of tool tool.exe.hang did not end within 300 ms; it counts as not available"));
@@ -130,11 +136,9 @@ TEST(ToolAvailability, ProbeThatExitsCountsEvenWhenItsChildHoldsTheOutput) {
       write_script(folder + "/forks.sh", "sleep 600 &\necho $! > \"$(dirname \"$0\")/child\"\necho 1.0\nexit 0");
   pack.add("executables", "forks", exe_config(probe));
   ASSERT_TRUE(load_tools().ok());
-  // Only a regression reaches this limit: the probe itself ends at once.
-  set_version_probe_time_limit(std::chrono::seconds(30));
   LogCapture capture;
-  auto available = is_tool_available("tool.exe.forks");
-  set_version_probe_time_limit(DEFAULT_VERSION_PROBE_TIME_LIMIT);
+  // Only a regression reaches this limit: the probe itself ends at once.
+  auto available = probe_within("tool.exe.forks", std::chrono::seconds(30));
   const std::string child = read_file(folder + "/child");
   if (!child.empty()) ::kill(std::stoi(child), SIGKILL);
   ASSERT_TRUE(available.ok()) << available.message();

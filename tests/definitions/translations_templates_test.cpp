@@ -122,7 +122,6 @@ TEST(TranslationsAndTemplates, ParametersLeadingOutsideTheirFolderAreRefused) {
       {"template.get_template_content", with("template", "../t"), "template"},
       {"template.get_template_content", with("scope", "../../x"), "scope"},
       {"template.list_templates", Json{{"scope", "s"}, {"category", "../.."}}, "category"},
-      {"template.list_templates", Json{{"scope", std::string("..\0", 3)}, {"category", "c"}}, "scope"},
   };
   for (const auto& c : cases) {
     LogCapture capture;
@@ -132,6 +131,12 @@ TEST(TranslationsAndTemplates, ParametersLeadingOutsideTheirFolderAreRefused) {
     EXPECT_EQ(answer.message(), std::string("`") + c.key + "` leads outside its folder: " + value);
     EXPECT_EQ(capture.count_starting("ERROR fn "), 1u) << c.params.dump();
   }
+  // A NUL byte would cut the text short before the folder check saw it: refused as such.
+  LogCapture capture;
+  auto cut = route("template.list_templates", Json{{"scope", std::string("..\0", 3)}, {"category", "c"}});
+  ASSERT_FALSE(cut.ok());
+  EXPECT_EQ(cut.message(), "`scope` holds a NUL byte");
+  EXPECT_EQ(capture.count_starting("ERROR fn "), 1u);
 
   auto inside = route("template.get_template_content", with("content_file", "sub/part.html"));
   ASSERT_TRUE(inside.ok()) << inside.message();

@@ -48,6 +48,12 @@ TEST(NulBytes, EveryCommandTakingAPathRefusesTheText) {
       {"url.open", {{"url", with_nul("https://example.org/", "evil")}}, "invalid URL: it holds a NUL byte"},
       {"http.download_file", {{"url", with_nul("http://127.0.0.1:9/", "x")}, {"output_file", temp / "out"}},
        "invalid URL: it holds a NUL byte"},
+      {"http.download_file",
+       {{"url", "http://127.0.0.1:9/x"}, {"output_file", temp / "out2"}, {"headers", {{"X-Test", with_nul("a", "b")}}}},
+       "failed to parse header value"},
+      {"http.download_file",
+       {{"url", "http://127.0.0.1:9/x"}, {"output_file", temp / "out2"}, {"headers", {{with_nul("X", "Y"), "a"}}}},
+       "invalid HTTP header name"},
   };
   for (const auto& c : cases) EXPECT_EQ(call_error(c.command, c.params), c.error) << c.command << " " << c.params.dump();
   EXPECT_EQ(read_file(kept), "a");

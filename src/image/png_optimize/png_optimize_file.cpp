@@ -24,8 +24,12 @@ Result<InputFile> read_input(const std::string& path) {
   InputFile input;
   auto fd = open_regular_file(path, &input.info);
   if (!fd) {
-    // A device or pipe is named as such; other failures keep the usual wording.
-    if (fd.message().starts_with("Not a regular file")) return std::move(fd).error();
+    // A folder counts as opened but unreadable, a device or pipe is named as such, and
+    // every other failure is one of opening.
+    struct stat info;
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode)) return make_error("Failed to read from file");
+    if (exists && !S_ISREG(info.st_mode)) return std::move(fd).error();
     return make_error("Failed to open file for reading");
   }
   auto bytes = read_to_end(fd->get(), static_cast<size_t>(input.info.st_size));
