@@ -1,4 +1,5 @@
-// The text commands on a large text, through the router as the interface calls them.
+// The text commands on a large text, through the router as the interface calls them, up to
+// the answer's text.
 // The text comes from the file named by TREVANQUIL_BENCH_TEXT (bench/text.sh writes one
 // and runs the same work with sed and grep); without it, a generated 50 MiB text is used.
 #include <benchmark/benchmark.h>
@@ -44,9 +45,14 @@ const std::string& bench_text() {
 void run_command(benchmark::State& state, const char* command, Json params) {
   params["text"] = bench_text();
   for (auto _ : state) {
+    // The answer's text is part of the work: it is what goes back to the page.
     auto answer = trevanquil::route(command, params);
-    if (!answer.ok()) state.SkipWithError(answer.message().c_str());
-    benchmark::DoNotOptimize(answer);
+    if (!answer.ok()) {
+      state.SkipWithError(answer.message().c_str());
+      break;
+    }
+    auto text = trevanquil::command_result_to_text(*answer);
+    benchmark::DoNotOptimize(text);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bench_text().size()));
 }

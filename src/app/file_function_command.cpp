@@ -1,4 +1,5 @@
 #include "app/interface_commands.h"
+#include "app/request_guard.h"
 #include "commands/router.h"
 #include "log/log.h"
 
@@ -16,22 +17,24 @@ bool is_refused_shell_command(const std::string& command) {
 
 Result<std::string> file_function_command_invoke(const std::string& command, const std::string& params) {
   log_debug(LOG_TARGET, "file function's command caller route: {}, args: {}", command, params);
-  std::string error;
-  if (command.empty()) {
-    error = "file function's command caller name is empty";
-  } else if (is_refused_shell_command(command)) {
-    error = "shell command is not allowed";
-  } else if (auto parsed = parse_json_text(params); !parsed) {
-    error = "Failed to unpack command_params: " + parsed.message();
-  } else {
+  auto answer = run_guarded([&]() -> Result<std::string> {
+    if (command.empty()) return make_error("file function's command caller name is empty");
+    if (is_refused_shell_command(command)) return make_error("shell command is not allowed");
+    auto parsed = parse_json_text(params);
+    if (!parsed) return make_error("Failed to unpack command_params: " + parsed.message());
     auto routed = route(command, *parsed);
-    if (routed) return to_compact_text(command_result_to_json(*routed));
-    error = routed.message();
-    log_error(LOG_TARGET, "Failed do file function's command caller: {}, args: {}, error: {}", command, params,
-              error);
+    if (!routed) {
+      log_error(LOG_TARGET, "Failed do file function's command caller: {}, args: {}, error: {}", command, params,
+                routed.message());
+      return std::move(routed).error();
+    }
+    return command_result_to_text(*routed);
+  });
+  if (!answer) {
+    log_error(ROOT_LOG_TARGET, "Failed to call command: {}, params: {}, error: {}", command, params,
+              answer.message());
   }
-  log_error(ROOT_LOG_TARGET, "Failed to call command: {}, params: {}, error: {}", command, params, error);
-  return make_error(std::move(error));
+  return answer;
 }
 
 }  // namespace trevanquil

@@ -33,7 +33,12 @@ struct TaskPool::State {
       auto task = std::move(queue.front());
       queue.pop_front();
       lock.unlock();
-      task();
+      // Requests answer their own failures; this only keeps the worker (and the
+      // process) alive should one still escape.
+      try {
+        task();
+      } catch (...) {
+      }
       lock.lock();
     }
     if (--workers == 0) all_stopped.notify_all();

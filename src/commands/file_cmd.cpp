@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "commands/params.h"
+#include "lib/answer_text.h"
 #include "lib/base64.h"
 #include "lib/file_io.h"
 #include "lib/file_transfer.h"
@@ -101,12 +102,19 @@ CommandAnswer file_read(const Json& params) {
 
   auto bytes = *format == "text" ? read_file_utf8(*path) : read_file_bytes(*path);
   if (!bytes) return std::move(bytes).error();
-  if (*format == "text") return answer(std::move(*bytes));
-  if (*format == "base64") return answer(base64_encode(*bytes));
-  Json numbers = Json::array();
-  numbers.get_ref<Json::array_t&>().reserve(bytes->size());
-  for (const char byte : *bytes) numbers.push_back(static_cast<unsigned char>(byte));
-  return answer(std::move(numbers));
+  // A whole file can make a large answer: written straight into one buffer.
+  if (*format == "text" || *format == "base64") {
+    if (*format == "base64") {
+      if (auto fits = check_answer_size(bytes->size() / 3 * 4 + 6); !fits) return std::move(fits).error();
+      *bytes = base64_encode(*bytes);
+    }
+    auto text = json_text(*bytes);
+    if (!text) return std::move(text).error();
+    return ok_text_result(std::move(*text));
+  }
+  auto numbers = json_byte_array(*bytes);
+  if (!numbers) return std::move(numbers).error();
+  return ok_text_result(std::move(*numbers));
 }
 
 CommandAnswer file_write(const Json& params) {

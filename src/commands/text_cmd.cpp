@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "commands/params.h"
+#include "lib/answer_text.h"
 #include "lib/regex.h"
 #include "lib/text_replace.h"
 #include "lib/text_split.h"
@@ -40,11 +41,11 @@ CommandAnswer content_answer(Json content) {
   return result;
 }
 
-Json text_array(const std::vector<std::string_view>& texts) {
-  Json array = Json::array();
-  array.get_ref<Json::array_t&>().reserve(texts.size());
-  for (const auto text : texts) array.get_ref<Json::array_t&>().emplace_back(text);
-  return array;
+// Texts that can be many and long go out written straight into one buffer.
+CommandAnswer text_array_answer(const std::vector<std::string_view>& texts) {
+  auto written = json_text_array(texts);
+  if (!written) return std::move(written).error();
+  return ok_text_result(std::move(*written));
 }
 
 // The member as a text: nullopt with the "is required" / "must be a string" error.
@@ -61,7 +62,7 @@ Result<Regex> compile_pattern(std::string_view pattern) {
   return regex;
 }
 
-using Replacer = std::string (*)(std::string_view, std::string_view, std::string_view);
+using Replacer = Result<std::string> (*)(std::string_view, std::string_view, std::string_view);
 
 CommandAnswer replace_with_map(const Json& params, Replacer replacer) {
   const Json* text = find_member(params, "text");
@@ -78,7 +79,9 @@ CommandAnswer replace_with_map(const Json& params, Replacer replacer) {
   std::string_view input = subject.view();
   // The object keeps its members in byte order of their keys, the order they apply in.
   for (const auto& [key, value] : map->items()) {
-    current = replacer(input, TextParam(key).view(), TextParam(value.get_ref<const std::string&>()).view());
+    auto replaced = replacer(input, TextParam(key).view(), TextParam(value.get_ref<const std::string&>()).view());
+    if (!replaced) return std::move(replaced).error();
+    current = std::move(*replaced);
     input = current;
   }
   if (map->empty()) current = std::string(input);
@@ -138,7 +141,7 @@ CommandAnswer text_regex_find_all(const Json& params) {
   std::vector<std::string_view> matches;
   auto status = regex_for_each_match(*regex, subject.view(), [&](std::string_view match) { matches.push_back(match); });
   if (!status.ok()) return std::move(status).error();
-  return content_answer(text_array(matches));
+  return text_array_answer(matches);
 }
 
 CommandAnswer text_regex_match(const Json& params) {
@@ -173,7 +176,7 @@ CommandAnswer text_split(const Json& params) {
   if (!separator || !separator->is_string()) return make_error("separator must be a string");
   const TextParam subject(text->get_ref<const std::string&>());
   const TextParam cut(separator->get_ref<const std::string&>());
-  return content_answer(text_array(split_text(subject.view(), cut.view())));
+  return text_array_answer(split_text(subject.view(), cut.view()));
 }
 
 CommandAnswer text_datetime_split(const Json& params) {

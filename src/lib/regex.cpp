@@ -5,11 +5,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
+
+#include "platform/thread_clock.h"
+
 namespace trevanquil {
 
 struct Regex::Code {
   pcre2_code* code = nullptr;
   bool jit = false;
+  // Whether a search may be cut into windows of start positions: not when the pattern
+  // asserts the search's start (\G) or steers the advance itself ((*COMMIT), (*SKIP)).
+  bool windowed = true;
   ~Code() { pcre2_code_free(code); }
 };
 
@@ -38,6 +46,22 @@ Error search_failure(int error_code) {
   }
 }
 
+Error time_limit_failure(uint64_t budget_ns) {
+  return make_error(fmt::format("regular expression stopped: it exceeded the match limit of {} ms of processor time "
+                                "for this text",
+                                budget_ns / 1'000'000));
+}
+
+// Start positions one call may try: a call with no match walks its whole window, so the
+// window grows while calls are quick and shrinks when they are slow, which keeps every
+// call short enough for the budget to be checked between them.
+constexpr size_t WINDOW_START = 256;
+constexpr size_t WINDOW_MAX = size_t{1} << 24;
+constexpr auto QUICK_CALL = std::chrono::milliseconds(1);
+constexpr auto SLOW_CALL = std::chrono::milliseconds(10);
+// How often the (costlier) processor clock is read, in wall time.
+constexpr auto BUDGET_CHECK_INTERVAL = std::chrono::milliseconds(20);
+
 size_t next_char_boundary(std::string_view text, size_t offset) {
   ++offset;
   while (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80) ++offset;
@@ -54,7 +78,7 @@ constexpr size_t JIT_STACK_MAX = 8 * 1024 * 1024;
 Result<Regex> Regex::compile(std::string_view pattern) {
   int error_code = 0;
   PCRE2_SIZE error_offset = 0;
-  const uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY;
+  const uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_DOLLAR_ENDONLY | PCRE2_USE_OFFSET_LIMIT;
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options,
                                    &error_code, &error_offset, nullptr);
   if (!code) {
@@ -63,6 +87,9 @@ Result<Regex> Regex::compile(std::string_view pattern) {
   auto owned = std::make_shared<Code>();
   owned->code = code;
   owned->jit = pcre2_jit_compile(code, PCRE2_JIT_COMPLETE) == 0;
+  for (const std::string_view start_bound : {"\\G", "(*COMMIT", "(*SKIP"}) {
+    if (pattern.find(start_bound) != std::string_view::npos) owned->windowed = false;
+  }
   uint32_t capture_count = 0;
   pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &capture_count);
   return Regex(std::move(owned), capture_count);
@@ -75,6 +102,18 @@ struct RegexSearch::State {
   pcre2_match_context* context = nullptr;
   pcre2_jit_stack* jit_stack = nullptr;
   uint32_t pair_count = 0;
+  uint64_t budget_ns = 0;
+  uint64_t cpu_start_ns = 0;
+  std::chrono::steady_clock::time_point last_check;
+  size_t window = WINDOW_START;
+
+  // Fails once the search has used its processor-time budget.
+  Status spend(std::chrono::steady_clock::time_point now) {
+    if (now - last_check < BUDGET_CHECK_INTERVAL) return {};
+    last_check = now;
+    if (platform::thread_cpu_ns() - cpu_start_ns > budget_ns) return time_limit_failure(budget_ns);
+    return {};
+  }
 
   ~State() {
     pcre2_match_data_free(data);
@@ -88,6 +127,9 @@ RegexSearch::RegexSearch(const Regex& regex, std::string_view subject) : state_(
   state_->subject = subject;
   state_->data = pcre2_match_data_create_from_pattern(regex.code_->code, nullptr);
   state_->pair_count = pcre2_get_ovector_count(state_->data);
+  state_->budget_ns = REGEX_TIME_BASE_NS + REGEX_TIME_PER_BYTE_NS * subject.size();
+  state_->cpu_start_ns = platform::thread_cpu_ns();
+  state_->last_check = std::chrono::steady_clock::now();
   state_->context = pcre2_match_context_create(nullptr);
   pcre2_set_match_limit(state_->context, REGEX_MATCH_LIMIT);
   if (regex.code_->jit) {
@@ -99,14 +141,31 @@ RegexSearch::RegexSearch(const Regex& regex, std::string_view subject) : state_(
 RegexSearch::~RegexSearch() = default;
 
 Result<bool> RegexSearch::find_from(size_t offset) {
-  if (offset > state_->subject.size()) return false;
-  // The callers hand in valid UTF-8 once; checking it again on every call of a
-  // find-all loop would make that loop quadratic.
-  const int rc = pcre2_match(state_->code->code, reinterpret_cast<PCRE2_SPTR>(state_->subject.data()),
-                             state_->subject.size(), offset, PCRE2_NO_UTF_CHECK, state_->data, state_->context);
-  if (rc == PCRE2_ERROR_NOMATCH) return false;
-  if (rc < 0) return search_failure(rc);
-  return true;
+  State& s = *state_;
+  const std::string_view subject = s.subject;
+  while (offset <= subject.size()) {
+    // The last start position of this call, on a character boundary.
+    size_t limit = s.code->windowed ? std::min(subject.size(), offset + s.window) : subject.size();
+    while (limit < subject.size() && (static_cast<unsigned char>(subject[limit]) & 0xC0) == 0x80) ++limit;
+    pcre2_set_offset_limit(s.context, limit);
+    const auto started = std::chrono::steady_clock::now();
+    // The callers hand in valid UTF-8 once; checking it again on every call of a
+    // find-all loop would make that loop quadratic.
+    const int rc = pcre2_match(s.code->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), offset,
+                               PCRE2_NO_UTF_CHECK, s.data, s.context);
+    const auto ended = std::chrono::steady_clock::now();
+    if (rc != PCRE2_ERROR_NOMATCH && rc < 0) return search_failure(rc);
+    if (auto within = s.spend(ended); !within) return std::move(within).error();
+    if (rc >= 0) return true;
+    if (limit >= subject.size()) return false;
+    if (ended - started < QUICK_CALL) {
+      s.window = std::min(WINDOW_MAX, s.window * 2);
+    } else if (ended - started > SLOW_CALL) {
+      s.window = std::max<size_t>(1, s.window / 4);
+    }
+    offset = next_char_boundary(subject, limit);
+  }
+  return false;
 }
 
 RegexSpan RegexSearch::match() const {

@@ -3,7 +3,10 @@
 // Unicode-aware), "$" only at the very end, JIT when the machine offers it.
 //
 // Every search runs under a match limit. A pattern that would backtrack past it fails at
-// once with an error naming the limit instead of holding its thread for ages.
+// once with an error naming the limit instead of holding its thread for ages. The step
+// limit applies to each start position; one RegexSearch (one operation over one text)
+// also has one processor-time budget across every position and every call, so a
+// pattern that is merely slow at each of many positions is stopped too.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +22,11 @@ namespace trevanquil {
 
 // Backtracking steps one search may take before it gives up.
 inline constexpr uint32_t REGEX_MATCH_LIMIT = 10'000'000;
+
+// Processor time one search over a text may use: a base plus a share per byte, so
+// large texts still get through at no less than 10 MB/s.
+inline constexpr uint64_t REGEX_TIME_BASE_NS = 2'000'000'000;
+inline constexpr uint64_t REGEX_TIME_PER_BYTE_NS = 100;
 
 struct RegexSpan {
   size_t start = 0;

@@ -9,11 +9,15 @@
 
 namespace trevanquil::test {
 
-// The answer of a command that must succeed.
+// The answer of a command that must succeed, its content read as a value whichever form
+// it was written in.
 inline CommandResult call_ok(const std::string& command, const Json& params) {
   auto answer = route(command, params);
   EXPECT_TRUE(answer.ok()) << command << " " << params.dump() << ": " << (answer.ok() ? "" : answer.message());
-  return answer.ok() ? *answer : CommandResult{};
+  if (!answer.ok()) return CommandResult{};
+  answer->content = command_content(*answer);
+  answer->content_text.clear();
+  return *answer;
 }
 
 // The error text of a command that must fail.

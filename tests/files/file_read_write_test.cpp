@@ -3,8 +3,10 @@
 
 #include <filesystem>
 
+#include "app/interface_commands.h"
 #include "command_calls.h"
 #include "lib/base64.h"
+#include "support/memory_limit.h"
 #include "support/test_support.h"
 
 using namespace trevanquil;
@@ -88,6 +90,30 @@ TEST(FileRead, EveryFormatOfTheSameBytes) {
   EXPECT_EQ(call_ok("file.read", {{"input_file", temp / "empty"}}).content, "");
   EXPECT_EQ(call_ok("file.read", {{"input_file", temp / "empty"}, {"format", "base64"}}).content, "");
   EXPECT_EQ(call_ok("file.read", {{"input_file", temp / "empty"}, {"format", "bytes"}}).content, Json::array());
+}
+
+// 32 MiB as numbers is about 120 MB of answer text; a tree of JSON values for it would
+// need over 1 GB, so the cap below fails a regression instead of exhausting the machine.
+TEST(FileRead, LargeFileAsBytesIsWrittenStraightIntoTheAnswer) {
+  TempAppData app_data;
+  const std::string path = app_data.data_home() + "/large.bin";
+  std::string bytes(32u << 20, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 131 + i / 7) & 0xff);
+  write_file(path, bytes);
+  MemoryLimit limit(512u << 20);
+  auto answer = file_function_command_invoke("file.read", to_compact_text(Json{{"input_file", path}, {"format", "bytes"}}));
+  ASSERT_TRUE(answer.ok()) << answer.message();
+  const std::string_view text = *answer;
+  ASSERT_EQ(text.substr(0, 12), "{\"content\":[");
+  // Read the numbers back one by one against the file.
+  size_t at = 12;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    unsigned value = 0;
+    while (text[at] >= '0' && text[at] <= '9') value = value * 10 + static_cast<unsigned>(text[at++] - '0');
+    ASSERT_EQ(value, static_cast<unsigned char>(bytes[i])) << "byte " << i;
+    ASSERT_EQ(text[at++], i + 1 < bytes.size() ? ',' : ']') << "byte " << i;
+  }
+  EXPECT_EQ(text.substr(at), R"(,"message":"","output_paths":[],"status":"ok"})");
 }
 
 TEST(FileRead, Refusals) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "commands/router.h"
@@ -17,7 +18,8 @@ const std::string LIMIT_ERROR =
 void expect_no_match_or_limit(const std::string& command, const Json& params) {
   auto answer = route(command, params);
   if (answer.ok()) {
-    EXPECT_TRUE(answer->content == false || answer->content == Json::array()) << answer->content.dump();
+    const Json content = command_content(*answer);
+    EXPECT_TRUE(content == false || content == Json::array()) << content.dump();
   } else {
     EXPECT_EQ(answer.message(), LIMIT_ERROR);
   }
@@ -57,11 +59,50 @@ TEST(RegexLimits, SearchSettlesOrStopsAtTheLimit) {
   }
 }
 
+// Runs of 18 a's cost about 2^18 steps at each start position, under the step limit, but
+// 127 KB of start positions add up to minutes: the one budget of the whole search stops it.
+// (The final "Z" keeps the engine from seeing at once that no match is possible.)
+TEST(RegexLimits, OneBudgetCoversEveryStartPosition) {
+  std::string text;
+  while (text.size() < 127'000) text += std::string(18, 'a') + "!";
+  text += "Z";
+  const uint64_t budget_ms = (REGEX_TIME_BASE_NS + REGEX_TIME_PER_BYTE_NS * text.size()) / 1'000'000;
+  const std::string expected = "regular expression stopped: it exceeded the match limit of " +
+                               std::to_string(budget_ms) + " ms of processor time for this text";
+  for (const char* command : {"text.regex.find_all", "text.regex.match"}) {
+    auto answer = route(command, {{"text", text}, {"pattern", "(a+)+Z"}});
+    ASSERT_FALSE(answer.ok()) << command;
+    EXPECT_EQ(answer.message(), expected) << command;
+  }
+}
+
+// Searching in windows of start positions finds what one search over the whole text finds,
+// also where a match or a multi-byte character straddles a window's end.
+TEST(RegexLimits, WindowsOfStartPositionsFindEveryMatch) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += i % 97 == 0 ? "中文x" : "ab ";
+  auto answer = route("text.regex.find_all", {{"text", text}, {"pattern", "文x|b a"}});
+  ASSERT_TRUE(answer.ok()) << answer.message();
+  size_t expected = 0;
+  for (size_t at = 0; at < text.size();) {
+    const size_t wide = text.find("文x", at), narrow = text.find("b a", at);
+    const size_t next = std::min(wide, narrow);
+    if (next == std::string::npos) break;
+    ++expected;
+    at = next + (next == wide ? std::string("文x").size() : 3);
+  }
+  EXPECT_EQ(command_content(*answer).size(), expected);
+  // \G holds only where the search was asked to start.
+  auto anchored = route("text.regex.find_all", {{"text", "a" + std::string(5000, 'x') + "a"}, {"pattern", "\\Ga"}});
+  ASSERT_TRUE(anchored.ok()) << anchored.message();
+  EXPECT_EQ(command_content(*anchored), Json::array({"a"}));
+}
+
 TEST(RegexText, InvalidUtf8InTheTextIsReadAsReplacementCharacters) {
   Json params = {{"text", std::string("a\xff" "b")}, {"pattern", "."}};
   auto answer = route("text.regex.find_all", params);
   ASSERT_TRUE(answer.ok()) << answer.message();
-  EXPECT_EQ(answer->content, Json::array({"a", "\xEF\xBF\xBD", "b"}));
+  EXPECT_EQ(command_content(*answer), Json::array({"a", "\xEF\xBF\xBD", "b"}));
 }
 
 TEST(RegexText, InvalidUtf8InThePatternIsAPatternError) {

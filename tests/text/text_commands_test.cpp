@@ -22,7 +22,7 @@ std::string outcome(const std::string& command, const Json& params) {
   EXPECT_EQ(answer->status, "ok");
   EXPECT_EQ(answer->message, "");
   EXPECT_TRUE(answer->output_paths.empty());
-  return answer->content.dump();
+  return command_content(*answer).dump();
 }
 
 void run_cases(const std::vector<Case>& cases) {
