@@ -1,5 +1,7 @@
 #include "image/decoded_image.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -72,6 +74,9 @@ Status check_decode_budget(uint64_t width, uint64_t height, uint64_t bytes_per_p
 }
 
 Result<DecodedImage> allocate_image(uint32_t width, uint32_t height, PixelLayout layout) {
+  // Every decoder makes its image here before it reads a pixel: a side of 0 would only
+  // make later steps walk empty rows.
+  if (width == 0 || height == 0) return make_error(fmt::format("Invalid image size: {}x{} has no pixels", width, height));
   if (auto budget = check_decode_budget(width, height, bytes_per_pixel(layout)); !budget) return std::move(budget).error();
   DecodedImage image;
   image.width = width;

@@ -53,6 +53,7 @@ inline constexpr uint64_t MAX_DECODE_BYTES = 536870912;
 Status check_decode_budget(uint64_t width, uint64_t height, uint64_t bytes_per_pixel);
 
 // An image of the given size and layout with every byte 0, after check_decode_budget.
+// A width or height of 0 fails with "Invalid image size: WxH has no pixels".
 Result<DecodedImage> allocate_image(uint32_t width, uint32_t height, PixelLayout layout);
 
 // The same picture as 8-bit RGBA with straight alpha, whatever the source layout:

@@ -136,6 +136,13 @@ Result<DecodedImage> decode_ico(std::string_view bytes) {
   if (!entry) return std::move(entry).error();
   const std::string_view data = bytes.substr(entry->offset, entry->size);
   if (data.size() >= 8 && data.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) {
+    // The entry becomes 8-bit RGBA: a grey or paletted PNG within the budget as it is
+    // stored could need four times as much after that, so the budget is checked for the
+    // converted size from the PNG's own header first.
+    if (data.size() < 24) return ico_error("the embedded PNG is incomplete");
+    if (auto budget = check_decode_budget(load_be32(data.data() + 16), load_be32(data.data() + 20), 4); !budget) {
+      return std::move(budget).error();
+    }
     auto png = decode_png(data);
     if (!png) return png;
     return to_rgba8(*png);

@@ -50,13 +50,42 @@ Status check_raw_header_budget(std::string_view bytes) {
   return check_decode_budget(load_be32(bytes.data() + 16), load_be32(bytes.data() + 20), bytes_per_pixel);
 }
 
+// Whether the decoder needs the chunk: the critical ones and the transparency.
+bool is_needed_chunk(std::string_view type) { return (type[0] & 0x20) == 0 || type == "tRNS"; }
+
+// The file without the ancillary chunks the pixels do not depend on (texts, profiles,
+// times, ...): libspng reads and limits those, and a valid file with thousands of texts or
+// a large compressed profile would otherwise be refused. Answers an empty text when
+// nothing needs to go; a damaged chunk structure is left for the decoder to report.
+std::string without_unused_chunks(std::string_view bytes) {
+  constexpr size_t SIGNATURE = 8, FRAME = 12;  // length, type and CRC around the data
+  std::string kept;
+  size_t at = SIGNATURE;
+  size_t copied = 0;  // bytes before this are in `kept` or dropped
+  while (at + FRAME <= bytes.size()) {
+    const uint64_t end = at + FRAME + uint64_t{load_be32(bytes.data() + at)};
+    if (end > bytes.size()) break;
+    if (!is_needed_chunk(bytes.substr(at + 4, 4))) {
+      if (kept.empty()) kept.reserve(bytes.size());
+      kept.append(bytes.substr(copied, at - copied));
+      copied = end;
+    }
+    at = end;
+  }
+  if (copied == 0) return {};
+  kept.append(bytes.substr(copied));
+  return kept;
+}
+
 }  // namespace
 
 Result<DecodedImage> decode_png(std::string_view bytes) {
   if (auto budget = check_raw_header_budget(bytes); !budget) return std::move(budget).error();
+  const std::string trimmed = without_unused_chunks(bytes);
+  if (!trimmed.empty()) bytes = trimmed;
   std::unique_ptr<spng_ctx, SpngFree> ctx(spng_ctx_new(0));
   if (!ctx) return make_error("Format error decoding PNG: out of memory");
-  // Ancillary chunks are not used; a file full of huge text chunks must not cost memory.
+  // Only the needed chunks reach the decoder; the limits hold its memory anyway.
   spng_set_chunk_limits(ctx.get(), 16u << 20, 64u << 20);
   if (int rc = spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size())) return png_error(rc);
   spng_ihdr ihdr{};

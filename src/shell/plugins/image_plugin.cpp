@@ -50,6 +50,8 @@ Result<RgbaImage> decode(const std::string& bytes, std::string_view fallback_ext
   if (extension.empty()) extension = fallback_extension;
   auto decoded = decode_image_bytes(bytes, extension);
   if (!decoded) return std::move(decoded).error();
+  // The RGBA copy can be four times the decoded image: it is held to the same budget.
+  if (auto budget = check_decode_budget(decoded->width, decoded->height, 4); !budget) return std::move(budget).error();
   DecodedImage rgba = to_rgba8(*decoded);
   return RgbaImage{rgba.width, rgba.height, std::move(rgba.pixels)};
 }
