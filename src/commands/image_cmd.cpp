@@ -1,7 +1,10 @@
 #include "commands/image_cmd.h"
 
+#include <fmt/format.h>
+
 #include "commands/params.h"
 #include "image/svg_render.h"
+#include "lib/answer_text.h"
 #include "lib/file_io.h"
 
 namespace trevanquil {
@@ -28,12 +31,11 @@ CommandAnswer image_svg_to_png(const Json& params) {
   auto rendered = render_svg_to_png(svg->get_ref<const std::string&>(), width, height);
   if (!rendered) return std::move(rendered).error();
 
-  Json data = Json::array();
-  data.get_ref<Json::array_t&>().reserve(rendered->png.size());
-  for (const char byte : rendered->png) data.push_back(static_cast<uint8_t>(byte));
-  CommandResult result = ok_result();
-  result.content = Json{{"data", std::move(data)}, {"height", rendered->height}, {"width", rendered->width}};
-  return result;
+  // The PNG's bytes as numbers make a large answer: written straight into one buffer.
+  auto data = json_byte_array(rendered->png);
+  if (!data) return std::move(data).error();
+  return ok_text_result(fmt::format(R"({{"data":{},"height":{},"width":{}}})", *data, rendered->height,
+                                    rendered->width));
 }
 
 CommandAnswer file_svg_to_png(const Json& params) {

@@ -106,7 +106,7 @@ Result<ReferenceSize> reference_size(RsvgHandle* handle) {
 }
 
 // Draws the whole document scaled onto the part of the canvas that starts at (left, top).
-void draw_tile(RsvgHandle* handle, uint8_t* canvas, const SvgCanvasPlan& plan, const ReferenceSize& reference,
+Status draw_tile(RsvgHandle* handle, uint8_t* canvas, const SvgCanvasPlan& plan, const ReferenceSize& reference,
                uint32_t left, uint32_t top) {
   const uint32_t tile_width = std::min(MAX_TILE_SIDE, plan.width - left);
   const uint32_t tile_height = std::min(MAX_TILE_SIDE, plan.height - top);
@@ -123,9 +123,13 @@ void draw_tile(RsvgHandle* handle, uint8_t* canvas, const SvgCanvasPlan& plan, c
     GErrorPtr error(raw_error);
     log_warn(LOG_TARGET, "part of the SVG was not drawn: {}", error && error->message ? error->message : "unknown error");
   }
+  // Drawing that ran out of memory is a failure, not a picture with parts missing.
+  const bool out_of_memory = cairo_status(cr) == CAIRO_STATUS_NO_MEMORY;
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
+  if (out_of_memory) return make_error(std::string(SVG_MEMORY_LIMIT_ERROR));
+  return {};
 }
 
 // cairo's native-endian premultiplied ARGB to RGBA bytes with straight alpha, in place.
@@ -155,13 +159,17 @@ void unpremultiply_to_rgba(std::vector<uint8_t>& canvas) {
 
 }  // namespace
 
-Result<SvgRenderOutput> render_svg_to_png(std::string_view svg, uint32_t width, uint32_t height) {
+Result<SvgRenderOutput> render_svg_here(std::string_view svg, uint32_t width, uint32_t height,
+                                        const std::function<Status(uint64_t canvas_pixels)>& before_drawing) {
   auto handle = parse_svg(svg);
   if (!handle) return std::move(handle).error();
   auto reference = reference_size(handle->get());
   if (!reference) return std::move(reference).error();
   auto plan = plan_svg_canvas(reference->width, reference->height, width, height);
   if (!plan) return std::move(plan).error();
+  if (before_drawing) {
+    if (auto allowed = before_drawing(uint64_t{plan->width} * plan->height); !allowed) return std::move(allowed).error();
+  }
 
   DecodedImage canvas;
   canvas.width = plan->width;
@@ -174,7 +182,8 @@ Result<SvgRenderOutput> render_svg_to_png(std::string_view svg, uint32_t width, 
   }
   for (uint32_t top = 0; top < plan->height; top += MAX_TILE_SIDE) {
     for (uint32_t left = 0; left < plan->width; left += MAX_TILE_SIDE) {
-      draw_tile(handle->get(), canvas.pixels.data(), *plan, *reference, left, top);
+      auto drawn = draw_tile(handle->get(), canvas.pixels.data(), *plan, *reference, left, top);
+      if (!drawn) return std::move(drawn).error();
       if (plan->width - left <= MAX_TILE_SIDE) break;
     }
     if (plan->height - top <= MAX_TILE_SIDE) break;

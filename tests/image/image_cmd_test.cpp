@@ -35,10 +35,11 @@ TEST(ImageSvgToPng, SizeParametersAreReadAsTheCommandSays) {
     auto answer = image_svg_to_png(params);
     ASSERT_TRUE(answer) << c.params_tail << ": " << answer.message();
     EXPECT_EQ(answer->status, "ok");
-    EXPECT_EQ(answer->content["width"], c.width) << c.params_tail;
-    EXPECT_EQ(answer->content["height"], c.height) << c.params_tail;
+    const Json content = command_content(*answer);
+    EXPECT_EQ(content["width"], c.width) << c.params_tail;
+    EXPECT_EQ(content["height"], c.height) << c.params_tail;
     std::string png;
-    for (const auto& byte : answer->content["data"]) png += static_cast<char>(byte.get<int>());
+    for (const auto& byte : content["data"]) png += static_cast<char>(byte.get<int>());
     auto decoded = decode_image_bytes(png, "png");
     ASSERT_TRUE(decoded) << decoded.message();
     EXPECT_EQ(decoded->width, c.width);
