@@ -51,7 +51,7 @@ void run_command(benchmark::State& state, const char* command, Json params) {
       state.SkipWithError(answer.message().c_str());
       break;
     }
-    auto text = trevanquil::command_result_to_text(*answer);
+    auto text = trevanquil::command_result_to_text(std::move(*answer));
     benchmark::DoNotOptimize(text);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bench_text().size()));

@@ -32,7 +32,7 @@ Result<std::string> run_action(const std::string& action, const Json& params) {
   }
   auto routed = route(action, params);
   if (!routed) return std::move(routed).error();
-  return command_result_to_text(*routed);
+  return command_result_to_text(std::move(*routed));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ Result<std::string> file_function_command_invoke(const std::string& command, con
                 routed.message());
       return std::move(routed).error();
     }
-    return command_result_to_text(*routed);
+    return command_result_to_text(std::move(*routed));
   });
   if (!answer) {
     log_error(ROOT_LOG_TARGET, "Failed to call command: {}, params: {}, error: {}", command, params,

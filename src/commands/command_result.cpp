@@ -23,21 +23,19 @@ Json command_result_to_json(const CommandResult& result) {
               {"status", result.status}};
 }
 
-Result<std::string> command_result_to_text(const CommandResult& result) {
+Result<std::string> command_result_to_text(CommandResult result) {
   if (result.content_text.empty()) return to_compact_text(command_result_to_json(result));
-  // The rest of the record is small; written without content, then the content put in front.
-  CommandResult rest;
-  rest.status = result.status;
-  rest.message = result.message;
-  rest.output_paths = result.output_paths;
-  const std::string tail = to_compact_text(command_result_to_json(rest));
+  // The rest of the record is small: written with null content, whose place the written
+  // content then takes.
+  std::string text = std::move(result.content_text);
+  result.content_text.clear();
+  const std::string rest = to_compact_text(command_result_to_json(result));
   constexpr std::string_view HEAD = "{\"content\":null";
-  const std::string_view after = std::string_view(tail).substr(HEAD.size());
-  const uint64_t length = 11 + result.content_text.size() + after.size();
+  const std::string_view tail = std::string_view(rest).substr(HEAD.size());
+  const uint64_t length = 11 + text.size() + tail.size();
   if (auto fits = check_answer_size(length); !fits) return std::move(fits).error();
-  std::string text;
-  text.reserve(length);
-  text.append("{\"content\":").append(result.content_text).append(after);
+  text.insert(0, HEAD.substr(0, 11));
+  text.append(tail);
   return text;
 }
 

@@ -46,8 +46,9 @@ Json command_content(const CommandResult& result);
 // {"content":..,"message":..,"output_paths":[..],"status":..}
 Json command_result_to_json(const CommandResult& result);
 
-// The same record as compact text; written content goes in without being read again.
-// Fails only when the answer would exceed the answer size limit.
-Result<std::string> command_result_to_text(const CommandResult& result);
+// The same record as compact text; written content goes in without being read again
+// (and, taken from a result passed by move, without being copied). Fails only when the
+// answer would exceed the answer size limit.
+Result<std::string> command_result_to_text(CommandResult result);
 
 }  // namespace trevanquil

@@ -137,11 +137,13 @@ CommandAnswer text_regex_find_all(const Json& params) {
   auto regex = compile_pattern(**pattern);
   if (!regex.ok()) return std::move(regex).error();
   const TextParam subject(**text);
-  // Views first: the answer's array is then built once at its final size.
-  std::vector<std::string_view> matches;
-  auto status = regex_for_each_match(*regex, subject.view(), [&](std::string_view match) { matches.push_back(match); });
-  if (!status.ok()) return std::move(status).error();
-  return text_array_answer(matches);
+  // Searched twice, to measure the answer and to write it: cheaper than keeping a list of
+  // millions of matches in fresh memory.
+  auto written = json_text_array_of([&](const std::function<void(std::string_view)>& visit) {
+    return regex_for_each_match(*regex, subject.view(), visit);
+  });
+  if (!written) return std::move(written).error();
+  return ok_text_result(std::move(*written));
 }
 
 CommandAnswer text_regex_match(const Json& params) {

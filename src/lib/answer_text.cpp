@@ -30,6 +30,14 @@ char short_escape(unsigned char c) {
 
 uint64_t decimal_length(unsigned char byte) { return byte >= 100 ? 3 : byte >= 10 ? 2 : 1; }
 
+// A buffer of exactly `length` bytes with room for the record around it.
+std::string answer_buffer(uint64_t length) {
+  std::string answer;
+  answer.reserve(length + ANSWER_RECORD_ROOM);
+  answer.resize(length);
+  return answer;
+}
+
 }  // namespace
 
 Status check_answer_size(uint64_t bytes) {
@@ -73,7 +81,7 @@ char* write_json_string(char* out, std::string_view text) {
 Result<std::string> json_text(std::string_view text) {
   const uint64_t length = json_string_length(text);
   if (auto fits = check_answer_size(length); !fits) return std::move(fits).error();
-  std::string answer(length, '\0');
+  std::string answer = answer_buffer(length);
   write_json_string(answer.data(), text);
   return answer;
 }
@@ -82,7 +90,7 @@ Result<std::string> json_text_array(const std::vector<std::string_view>& texts) 
   uint64_t length = 2 + (texts.empty() ? 0 : texts.size() - 1);
   for (const auto text : texts) length += json_string_length(text);
   if (auto fits = check_answer_size(length); !fits) return std::move(fits).error();
-  std::string answer(length, '\0');
+  std::string answer = answer_buffer(length);
   char* out = answer.data();
   *out++ = '[';
   for (size_t i = 0; i < texts.size(); ++i) {
@@ -93,11 +101,38 @@ Result<std::string> json_text_array(const std::vector<std::string_view>& texts) 
   return answer;
 }
 
+Result<std::string> json_text_array_of(const TextWalk& walk) {
+  uint64_t length = 1;  // '[', then each text with the ',' or ']' after it
+  size_t count = 0;
+  auto measured = walk([&](std::string_view text) {
+    length += json_string_length(text) + 1;
+    ++count;
+  });
+  if (!measured) return std::move(measured).error();
+  if (count == 0) ++length;
+  if (auto fits = check_answer_size(length); !fits) return std::move(fits).error();
+  std::string answer = answer_buffer(length);
+  char* out = answer.data();
+  char* const end = out + length;
+  *out++ = '[';
+  size_t written = 0;
+  auto wrote = walk([&](std::string_view text) {
+    // A walk that visits more than it did the first time is cut at the measured size.
+    if (written == count || static_cast<uint64_t>(end - out) < json_string_length(text) + 1) return;
+    if (written++ > 0) *out++ = ',';
+    out = write_json_string(out, text);
+  });
+  if (!wrote) return std::move(wrote).error();
+  if (written != count) return make_error("the texts changed while the answer was written");
+  *out = ']';
+  return answer;
+}
+
 Result<std::string> json_byte_array(std::string_view bytes) {
   uint64_t length = 2 + (bytes.empty() ? 0 : bytes.size() - 1);
   for (const unsigned char byte : bytes) length += decimal_length(byte);
   if (auto fits = check_answer_size(length); !fits) return std::move(fits).error();
-  std::string answer(length, '\0');
+  std::string answer = answer_buffer(length);
   char* out = answer.data();
   *out++ = '[';
   for (size_t i = 0; i < bytes.size(); ++i) {

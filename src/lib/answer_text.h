@@ -4,6 +4,7 @@
 // answer that cannot be delivered before it allocates anything.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "lib/result.h"
 
 namespace trevanquil {
+
+// Room left after every written answer so that the record around it (see
+// command_result_to_text) is added without moving it to new memory.
+inline constexpr size_t ANSWER_RECORD_ROOM = 256;
 
 // The largest answer text the interface can take: the page's script engine holds no
 // string longer than 2^31 - 1 units.
@@ -30,6 +35,12 @@ Result<std::string> json_text(std::string_view text);
 
 // ["a","b",..] of texts that are valid UTF-8; same escapes as to_compact_text.
 Result<std::string> json_text_array(const std::vector<std::string_view>& texts);
+
+// The same for texts that come from a walk too long to keep in a list: `walk` is called
+// twice with a visitor and must visit the same texts both times, once to measure the
+// answer and once to write it; its failure is the answer's.
+using TextWalk = std::function<Status(const std::function<void(std::string_view)>& visit)>;
+Result<std::string> json_text_array_of(const TextWalk& walk);
 
 // [0,255,..]: every byte as a number.
 Result<std::string> json_byte_array(std::string_view bytes);

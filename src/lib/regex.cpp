@@ -59,6 +59,8 @@ constexpr size_t WINDOW_START = 256;
 constexpr size_t WINDOW_MAX = size_t{1} << 24;
 constexpr auto QUICK_CALL = std::chrono::milliseconds(1);
 constexpr auto SLOW_CALL = std::chrono::milliseconds(10);
+constexpr unsigned MATCHES_PER_CLOCK_READ = 64;
+constexpr size_t QUICK_SPAN = 64;
 // How often the (costlier) processor clock is read, in wall time.
 constexpr auto BUDGET_CHECK_INTERVAL = std::chrono::milliseconds(20);
 
@@ -105,6 +107,10 @@ struct RegexSearch::State {
   uint64_t budget_ns = 0;
   uint64_t cpu_start_ns = 0;
   std::chrono::steady_clock::time_point last_check;
+  // The clock is read after calls that found nothing and after every few matches: a
+  // find-all over many matches would otherwise spend a good share of its time reading it.
+  std::chrono::steady_clock::time_point last_read;
+  unsigned unread_matches = 0;
   size_t window = WINDOW_START;
 
   // Fails once the search has used its processor-time budget.
@@ -129,7 +135,7 @@ RegexSearch::RegexSearch(const Regex& regex, std::string_view subject) : state_(
   state_->pair_count = pcre2_get_ovector_count(state_->data);
   state_->budget_ns = REGEX_TIME_BASE_NS + REGEX_TIME_PER_BYTE_NS * subject.size();
   state_->cpu_start_ns = platform::thread_cpu_ns();
-  state_->last_check = std::chrono::steady_clock::now();
+  state_->last_check = state_->last_read = std::chrono::steady_clock::now();
   state_->context = pcre2_match_context_create(nullptr);
   pcre2_set_match_limit(state_->context, REGEX_MATCH_LIMIT);
   if (regex.code_->jit) {
@@ -148,21 +154,29 @@ Result<bool> RegexSearch::find_from(size_t offset) {
     size_t limit = s.code->windowed ? std::min(subject.size(), offset + s.window) : subject.size();
     while (limit < subject.size() && (static_cast<unsigned char>(subject[limit]) & 0xC0) == 0x80) ++limit;
     pcre2_set_offset_limit(s.context, limit);
-    const auto started = std::chrono::steady_clock::now();
     // The callers hand in valid UTF-8 once; checking it again on every call of a
     // find-all loop would make that loop quadratic.
     const int rc = pcre2_match(s.code->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), offset,
                                PCRE2_NO_UTF_CHECK, s.data, s.context);
-    const auto ended = std::chrono::steady_clock::now();
     if (rc != PCRE2_ERROR_NOMATCH && rc < 0) return search_failure(rc);
-    if (auto within = s.spend(ended); !within) return std::move(within).error();
+    // A match close to where the call started cost little; a run of them is timed together.
+    if (rc >= 0 && pcre2_get_ovector_pointer(s.data)[0] - offset < QUICK_SPAN &&
+        ++s.unread_matches < MATCHES_PER_CLOCK_READ) {
+      return true;
+    }
+    // Time since the last reading: this call, and at most a few quick matches before it.
+    const auto now = std::chrono::steady_clock::now();
+    const auto took = now - s.last_read;
+    s.last_read = now;
+    s.unread_matches = 0;
+    if (auto within = s.spend(now); !within) return std::move(within).error();
+    if (took > SLOW_CALL) {
+      s.window = std::max<size_t>(1, s.window / 4);
+    } else if (rc < 0 && took < QUICK_CALL) {
+      s.window = std::min(WINDOW_MAX, s.window * 2);
+    }
     if (rc >= 0) return true;
     if (limit >= subject.size()) return false;
-    if (ended - started < QUICK_CALL) {
-      s.window = std::min(WINDOW_MAX, s.window * 2);
-    } else if (ended - started > SLOW_CALL) {
-      s.window = std::max<size_t>(1, s.window / 4);
-    }
     offset = next_char_boundary(subject, limit);
   }
   return false;

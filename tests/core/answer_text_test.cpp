@@ -36,6 +36,27 @@ TEST(AnswerText, TextsAreWrittenExactlyAsTheJsonWriterWritesThem) {
   EXPECT_EQ(*json_text_array({}), "[]");
 }
 
+TEST(AnswerText, AWalkIsMeasuredThenWritten) {
+  const auto texts = tricky_texts();
+  auto walk_all = [&](const std::function<void(std::string_view)>& visit) -> Status {
+    for (const auto& text : texts) visit(text);
+    return {};
+  };
+  EXPECT_EQ(*json_text_array_of(walk_all), to_compact_text(Json(texts)));
+  EXPECT_EQ(*json_text_array_of([](const auto&) -> Status { return {}; }), "[]");
+  // The walk's failure is the answer's; a walk that differs the second time is refused.
+  auto failing = json_text_array_of([](const auto&) -> Status { return make_error("limit hit"); });
+  ASSERT_FALSE(failing.ok());
+  EXPECT_EQ(failing.message(), "limit hit");
+  int calls = 0;
+  auto shrinking = json_text_array_of([&](const std::function<void(std::string_view)>& visit) -> Status {
+    if (++calls == 1) visit("gone");
+    return {};
+  });
+  ASSERT_FALSE(shrinking.ok());
+  EXPECT_EQ(shrinking.message(), "the texts changed while the answer was written");
+}
+
 TEST(AnswerText, EveryByteValueIsWrittenAsItsNumber) {
   std::string bytes;
   std::vector<int> numbers;
