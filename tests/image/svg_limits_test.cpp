@@ -41,7 +41,14 @@ std::string render_error(const test::TempAppData& app_data, const std::string& s
 TEST(SvgLimits, EntityExpansionEndsWithTheMemoryLimit) {
   test::TempAppData app_data;
   test::MemoryLimit limit(uint64_t{1} << 30);
-  EXPECT_EQ(render_error(app_data, entity_svg()), SVG_MEMORY_LIMIT_ERROR);
+  const std::string error = render_error(app_data, entity_svg());
+  if (test::MemoryLimit::applies()) {
+    EXPECT_EQ(error, SVG_MEMORY_LIMIT_ERROR);
+  } else {
+    // Under AddressSanitizer the helper's memory is watched more loosely and slowly, so
+    // the processor-time limit may come first.
+    EXPECT_TRUE(error == SVG_MEMORY_LIMIT_ERROR || error == SVG_TIME_LIMIT_ERROR) << error;
+  }
 }
 
 TEST(SvgLimits, StackedFiltersEndWithTheTimeLimit) {
@@ -62,7 +69,7 @@ TEST(SvgLimits, TheProcessAnswersTheNextCallAfterAHostileDocument) {
   auto run = test::run_invoke({"action_call", "file.svg_to_png", call("hostile"), "--", "action_call",
                                "file.svg_to_png", call("fine")});
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "ERR: " + std::string(SVG_MEMORY_LIMIT_ERROR));
+  EXPECT_EQ(run.out.rfind("ERR: SVG rendering stopped: it exceeded its ", 0), 0u) << run.out;
   auto decoded = decode_image_bytes(test::read_file(app_data.data_home() + "/fine.png"), "png");
   ASSERT_TRUE(decoded.ok()) << decoded.message();
   EXPECT_EQ(decoded->width, 8u);
