@@ -84,8 +84,10 @@ CommandAnswer replace_with_map(const Json& params, Replacer replacer) {
     current = std::move(*replaced);
     input = current;
   }
-  if (map->empty()) current = std::string(input);
-  return content_answer(std::move(current));
+  // The whole text comes back: written straight into the answer's buffer.
+  auto written = json_text(input);
+  if (!written) return std::move(written).error();
+  return ok_text_result(std::move(*written));
 }
 
 // A group number: a JSON integer that is not negative.
