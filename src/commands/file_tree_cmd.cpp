@@ -30,18 +30,19 @@ Result<uint64_t> chunk_size_param(const Json& params) {
   return make_error("chunk_size must be an integer");
 }
 
-// The texts of a pattern array; a non-text or empty element fails with its debug form.
-Result<std::vector<std::string>> pattern_texts(const Json& includes, std::string_view key, std::string_view kind) {
-  std::vector<std::string> texts;
+// Checks and compiles one pattern array element by element, in order, so the first bad
+// element decides the message: a non-text or empty one fails with its debug form.
+Status add_patterns(const Json& includes, std::string_view key, ClearPatterns::Kind kind, ClearPatterns& patterns) {
   const Json* list = find_member(includes, key);
-  if (!list || !list->is_array()) return texts;
+  if (!list || !list->is_array()) return {};
   for (const auto& element : *list) {
     if (!element.is_string() || element.get_ref<const std::string&>().empty()) {
-      return make_error(fmt::format("Invalid include {} patterns:{}", kind, debug_form(element)));
+      return make_error(
+          fmt::format("Invalid include {} patterns:{}", clear_pattern_kind_word(kind), debug_form(element)));
     }
-    texts.push_back(element.get<std::string>());
+    if (auto added = patterns.add(kind, element.get_ref<const std::string&>()); !added) return added;
   }
-  return texts;
+  return {};
 }
 
 // The candidate values of "files.clear": "input_paths", else "paths", else "input_dir",
@@ -142,19 +143,14 @@ CommandAnswer files_clear(const Json& params) {
   const Json* includes = find_member(params, "includes");
   const Json no_rules = Json::object();
   const Json& rules = includes && includes->is_object() ? *includes : no_rules;
-  auto names = pattern_texts(rules, "name_patterns", "name");
-  if (!names) return std::move(names).error();
-  // A name pattern that does not compile is named before any path pattern is looked at.
-  if (auto name_only = compile_clear_patterns(*names, {}); !name_only) return std::move(name_only).error();
-  auto path_patterns = pattern_texts(rules, "path_patterns", "path");
-  if (!path_patterns) return std::move(path_patterns).error();
-  auto patterns = compile_clear_patterns(*names, *path_patterns);
-  if (!patterns) return std::move(patterns).error();
+  ClearPatterns patterns;
+  if (auto added = add_patterns(rules, "name_patterns", ClearPatterns::Kind::Name, patterns); !added) return added.error();
+  if (auto added = add_patterns(rules, "path_patterns", ClearPatterns::Kind::Path, patterns); !added) return added.error();
 
   uint64_t deleted = 0;
-  if (!patterns->empty()) {
+  if (!patterns.empty()) {
     for (const auto& path : *paths) {
-      auto count = clear_files(path, *patterns);
+      auto count = clear_files(path, patterns);
       if (!count) return std::move(count).error();
       deleted += *count;
     }

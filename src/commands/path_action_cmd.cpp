@@ -31,7 +31,9 @@ CommandAnswer path_locate(const Json& params) {
 CommandAnswer path_locate_app_data_dir(const Json&) {
   auto app_data = get_app_data_dir();
   if (!app_data) return std::move(app_data).error();
-  return path_locate(Json{{"input_paths", {to_valid_utf8(*app_data)}}});
+  // Written with replacement characters it would name another folder.
+  if (!is_valid_utf8(*app_data)) return make_error("path contains invalid UTF-8 characters");
+  return path_locate(Json{{"input_paths", {*app_data}}});
 }
 
 CommandAnswer path_delete(const Json& params) {

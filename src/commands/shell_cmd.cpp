@@ -14,12 +14,41 @@ namespace {
 constexpr std::string_view LOG_TARGET = "kestrix::commands::shell_cmd";
 
 // The shortest decimal that reads back as the same double, never with an exponent:
-// 1.0 -> "1", 2.5 -> "2.5", 1e21 -> "1000000000000000000000".
+// 1.0 -> "1", 2.5 -> "2.5", 1e23 -> "100000000000000000000000" (the shortest digits, then
+// zeros; the exact value 99999999999999991611392 would be one character shorter).
 std::string plain_decimal(double value) {
-  char buffer[400];  // the longest fixed form of a double is well below this
-  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   if (written.ec != std::errc()) return fmt::format("{}", value);
-  return std::string(buffer, written.ptr);
+  const std::string_view scientific(buffer, static_cast<size_t>(written.ptr - buffer));
+  const size_t e = scientific.find('e');
+  std::string_view mantissa = scientific.substr(0, e);
+  int exponent = 0;
+  std::from_chars(scientific.data() + e + 1 + (scientific[e + 1] == '+'), scientific.data() + scientific.size(),
+                  exponent);
+  std::string text;
+  if (!mantissa.empty() && mantissa.front() == '-') {
+    text += '-';
+    mantissa.remove_prefix(1);
+  }
+  std::string digits;
+  for (const char c : mantissa) {
+    if (c != '.') digits += c;
+  }
+  const int point = exponent + 1;  // digits before the decimal point
+  if (point <= 0) {
+    text += "0.";
+    text.append(static_cast<size_t>(-point), '0');
+    text += digits;
+  } else if (static_cast<size_t>(point) >= digits.size()) {
+    text += digits;
+    text.append(static_cast<size_t>(point) - digits.size(), '0');
+  } else {
+    text += digits.substr(0, static_cast<size_t>(point));
+    text += '.';
+    text += digits.substr(static_cast<size_t>(point));
+  }
+  return text;
 }
 
 CommandResult content_result(std::string text) {

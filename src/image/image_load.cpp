@@ -13,12 +13,9 @@
 namespace trevanquil {
 namespace {
 
-// "photo.jpg" -> "photo.png", "archive.tar.gz" -> "archive.tar.png", "out" -> "out.png".
-std::string with_png_extension(const std::string& path) {
-  const std::string extension = split_path(path).ext;
-  if (extension.empty() || !path.ends_with(extension)) return path + ".png";
-  return path.substr(0, path.size() - extension.size()) + "png";
-}
+// The extension rule works on the file name: "dir/" -> "dir.png", "dot." -> "dot.png". A
+// path without a file name stays as it is, and writing to it fails with the system's text.
+std::string with_png_extension(const std::string& path) { return with_extension(path, "png").value_or(path); }
 
 }  // namespace
 

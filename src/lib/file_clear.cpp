@@ -38,24 +38,18 @@ Result<bool> ClearPatterns::matches(std::string_view name, std::string_view path
   return false;
 }
 
-Result<ClearPatterns> compile_clear_patterns(const std::vector<std::string>& name_patterns,
-                                             const std::vector<std::string>& path_patterns) {
-  auto compile_all = [](const std::vector<std::string>& texts, std::string_view kind,
-                        std::vector<Regex>& into) -> Status {
-    for (const auto& text : texts) {
-      auto compiled = Regex::compile(text);
-      if (!compiled) {
-        return make_error(fmt::format("Invalid include {} patterns:{},error:{}", kind, debug_form(Json(text)),
-                                      syntax_error_form(compiled.message())));
-      }
-      into.push_back(std::move(*compiled));
-    }
-    return {};
-  };
-  ClearPatterns patterns;
-  if (auto done = compile_all(name_patterns, "name", patterns.name_patterns_); !done) return std::move(done).error();
-  if (auto done = compile_all(path_patterns, "path", patterns.path_patterns_); !done) return std::move(done).error();
-  return patterns;
+std::string_view clear_pattern_kind_word(ClearPatterns::Kind kind) {
+  return kind == ClearPatterns::Kind::Name ? "name" : "path";
+}
+
+Status ClearPatterns::add(Kind kind, const std::string& text) {
+  auto compiled = Regex::compile(text);
+  if (!compiled) {
+    return make_error(fmt::format("Invalid include {} patterns:{},error:{}", clear_pattern_kind_word(kind),
+                                  debug_form(Json(text)), syntax_error_form(compiled.message())));
+  }
+  (kind == Kind::Name ? name_patterns_ : path_patterns_).push_back(std::move(*compiled));
+  return {};
 }
 
 namespace {

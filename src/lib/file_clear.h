@@ -13,22 +13,25 @@ namespace trevanquil {
 // Compiled name and path patterns. Matching is an unanchored search.
 class ClearPatterns {
  public:
+  enum class Kind { Name, Path };
+
+  // Compiles `text` and adds it after the patterns of its kind. A pattern the engine
+  // refuses fails with "Invalid include name patterns:String(\"..\"),error:Syntax(..)"
+  // (or "path"), and nothing is added.
+  Status add(Kind kind, const std::string& text);
+
   bool empty() const { return name_patterns_.empty() && path_patterns_.empty(); }
   // Whether a name pattern matches `name` or a path pattern matches `path`; an error when
   // a pattern runs into the engine's match limit.
   Result<bool> matches(std::string_view name, std::string_view path) const;
 
  private:
-  friend Result<ClearPatterns> compile_clear_patterns(const std::vector<std::string>&,
-                                                      const std::vector<std::string>&);
   std::vector<Regex> name_patterns_;
   std::vector<Regex> path_patterns_;
 };
 
-// Compiles the name patterns, then the path patterns. A pattern the engine refuses fails
-// with "Invalid include name patterns:String(\"..\"),error:Syntax(..)" (or "path").
-Result<ClearPatterns> compile_clear_patterns(const std::vector<std::string>& name_patterns,
-                                             const std::vector<std::string>& path_patterns);
+// "name" or "path", as the messages about patterns name the kind.
+std::string_view clear_pattern_kind_word(ClearPatterns::Kind kind);
 
 // Deletes the matching regular files at or below `path` and answers how many. The given
 // path is followed when it is a link; links to folders met inside the tree are not entered

@@ -115,6 +115,22 @@ void append_debug_form(std::string& out, const Json& value) {
   }
 }
 
+// The reader takes "-0" for the integer 0, where JSON means the number -0, which is no
+// integer. A signed zero can only come from that text ("0" reads as unsigned), so each is
+// turned back into the floating-point -0.
+void restore_negative_zeros(Json& value) {
+  switch (value.type()) {
+    case Json::value_t::number_integer:
+      if (value.get<int64_t>() == 0) value = -0.0;
+      return;
+    case Json::value_t::array:
+    case Json::value_t::object:
+      for (auto& member : value) restore_negative_zeros(member);
+      return;
+    default: return;
+  }
+}
+
 }  // namespace
 
 Result<Json> parse_json_text(std::string_view text) {
@@ -127,7 +143,9 @@ Result<Json> parse_json_text(std::string_view text) {
         fmt::format("recursion limit exceeded at line {} column {}", position.line, position.column));
   }
   try {
-    return Json::parse(text.begin(), text.end());
+    Json value = Json::parse(text.begin(), text.end());
+    if (text.find("-0") != std::string_view::npos) restore_negative_zeros(value);
+    return value;
   } catch (const Json::exception& error) {
     return make_error(without_exception_prefix(error.what()));
   }

@@ -15,8 +15,8 @@ using Json = nlohmann::json;
 
 inline constexpr int JSON_NESTING_LIMIT = 128;
 
-// Parses exactly one JSON value; only white space may follow it.
-// Fails with the reader's description of the fault (it names line and column).
+// Parses exactly one JSON value; only white space may follow it. "-0" reads as the
+// floating-point -0, never as an integer. Fails with the reader's description of the fault (it names line and column).
 Result<Json> parse_json_text(std::string_view text);
 
 // Compact text: no white space between tokens, keys in ascending byte order.

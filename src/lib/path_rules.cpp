@@ -71,6 +71,20 @@ std::string join_path(std::string_view base, std::string_view part) {
   return joined;
 }
 
+std::optional<std::string> with_extension(std::string_view path, std::string_view extension) {
+  const PathComponents parsed = parse_components(path);
+  if (parsed.components.empty()) return std::nullopt;
+  const Component last = parsed.components.back();
+  const std::string_view name = component_text(path, last);
+  if (name == "." || name == "..") return std::nullopt;
+  const size_t dot = name.rfind('.');
+  const size_t stem_end = (dot == std::string_view::npos || dot == 0) ? last.end : last.begin + dot;
+  std::string replaced(path.substr(0, stem_end));
+  replaced += '.';
+  replaced += extension;
+  return replaced;
+}
+
 SplitPath split_path(std::string_view path) {
   SplitPath split;
   split.dir = parent_path(path).value_or("");

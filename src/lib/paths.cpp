@@ -77,7 +77,10 @@ Result<std::string> new_temp_file_path(std::string_view folder, std::string_view
   if (!uuid) return uuid;
   const std::string folder_text(folder);
   if (auto made = create_folder_unless_empty(folder_text); !made) return made.error();
-  return join_path(folder_text, name_with_extension(*uuid, extension));
+  std::string path = join_path(folder_text, name_with_extension(*uuid, extension));
+  // Answered as text; a path with bytes that are not UTF-8 would name another file.
+  if (!is_valid_utf8(path)) return make_error("Failed to get temporary file path");
+  return path;
 }
 
 std::string relative_with_home_dir(std::string_view path) {

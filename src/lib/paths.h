@@ -33,12 +33,20 @@ struct SplitPath {
 // Folder, stem and extension of a path; never fails.
 SplitPath split_path(std::string_view path);
 
+// The path up to the end of its file name, with the name's extension (after its last ".",
+// a leading "." not counting) replaced by `extension`, or ".<extension>" appended when the
+// name has none: "a/photo.jpg" -> "a/photo.png", "dir/" -> "dir.png", "dot." -> "dot.png",
+// ".hidden" -> ".hidden.png". nullopt when the path has no file name ("", "/", "a/..").
+std::optional<std::string> with_extension(std::string_view path, std::string_view extension);
+
 // Creates the parent folder of `path` with its missing ancestors.
 // Fails with "Failed to get parent dir" or the OS error.
 Status ensure_parent_dir(std::string_view path);
 
 // <folder>/<uuid v4>.<extension> (no trailing "." when the extension is empty); creates
-// the folder. The file itself is neither created nor reserved.
+// the folder. The file itself is neither created nor reserved. Fails with the OS error of
+// the folder's creation, or "Failed to get temporary file path" when the path is not
+// valid UTF-8 (the folder stays created).
 Result<std::string> new_temp_file_path(std::string_view folder, std::string_view extension);
 
 // The home folder written as "~"; never fails.

@@ -31,8 +31,8 @@ bool is_ascii_word_char(unsigned char c) {
 bool is_word_char(char32_t c) {
   if (c < 0x80) return is_ascii_word_char(static_cast<unsigned char>(c));
   const UChar32 u = static_cast<UChar32>(c);
-  return u_hasBinaryProperty(u, UCHAR_ALPHABETIC) || (U_GET_GC_MASK(u) & WORD_CATEGORIES) != 0 ||
-         u_hasBinaryProperty(u, UCHAR_JOIN_CONTROL);
+  // The joiners U+200C and U+200D are format characters, not word characters.
+  return u_hasBinaryProperty(u, UCHAR_ALPHABETIC) || (U_GET_GC_MASK(u) & WORD_CATEGORIES) != 0;
 }
 
 bool is_white_space(char32_t c) {

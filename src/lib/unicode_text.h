@@ -9,7 +9,7 @@
 namespace trevanquil {
 
 // Word characters: alphabetic, marks, decimal digits and connector punctuation
-// (the underscore among them), plus the joiner controls.
+// (the underscore among them). The joiner controls U+200C and U+200D are not among them.
 bool is_word_char(char32_t c);
 
 // The White_Space property.

@@ -27,6 +27,14 @@ Result<std::string> current_exe_path();
 // Fills the buffer from the system's secure random source; fails with the OS error.
 Status secure_random_bytes(void* buffer, size_t size);
 
+// ---- Libraries loaded on first use ----
+
+// Loads the shared library `name` (searched as the dynamic loader searches, the running
+// program's run path included) and answers the address of its symbol `symbol`. The library
+// stays loaded for the life of the process; loading it again is cheap. Fails with
+// "Cannot load <name>: <loader's text>" or "<name> has no symbol <symbol>". Thread-safe.
+Result<void*> library_symbol(const std::string& name, const char* symbol);
+
 // ---- Processes ----
 
 // How a finished program ended and what it wrote.

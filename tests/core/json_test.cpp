@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "lib/json.h"
@@ -34,6 +35,27 @@ TEST(JsonText, RefusesNestingBeyondTheLimitButNotBracketsInStrings) {
   EXPECT_NE(answer.message().find("recursion limit"), std::string::npos);
   const std::string brackets_in_string = "\"" + std::string(1000, '[') + "\"";
   EXPECT_TRUE(parse_json_text(brackets_in_string).ok());
+}
+
+TEST(JsonText, MinusZeroIsNoInteger) {
+  const struct {
+    std::string text;
+    bool is_float;
+  } cases[] = {
+      {"-0", true},  {"[1, -0]", true}, {"{\"a\":{\"b\":-0}}", true}, {"-0.0", true},
+      {"0", false},  {"-1", false},     {"\"-0\"", false},
+  };
+  for (const auto& c : cases) {
+    auto parsed = parse_json_text(c.text);
+    ASSERT_TRUE(parsed.ok()) << c.text;
+    const Json* number = &*parsed;
+    while (number->is_structured()) number = &*number->begin();
+    EXPECT_EQ(number->is_number_float(), c.is_float) << c.text;
+    if (c.is_float) {
+      EXPECT_TRUE(std::signbit(number->get<double>())) << c.text;
+      EXPECT_FALSE(number->is_number_integer()) << c.text;
+    }
+  }
 }
 
 TEST(JsonText, RefusesInvalidUtf8InStrings) {

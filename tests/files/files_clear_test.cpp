@@ -97,6 +97,30 @@ TEST(FilesClear, PatternFaultsComeBeforeAnyDelete) {
   EXPECT_TRUE(fs::exists(temp / "a.tmp"));
 }
 
+TEST(FilesClear, TheFirstBadElementInArrayOrderDecidesTheMessage) {
+  TempDir temp;
+  write_file(temp / "a.tmp", "x");
+  const std::string syntax = "error:Syntax(";
+  const struct {
+    Json names, paths;
+    std::string begins;
+  } cases[] = {
+      // A pattern that does not compile, ahead of an element of the wrong type, is named.
+      {{"(", 5}, Json::array(), "Invalid include name patterns:String(\"(\")," + syntax},
+      {{5, "("}, Json::array(), "Invalid include name patterns:Number(5)"},
+      {{"tmp", "[", ""}, Json::array(), "Invalid include name patterns:String(\"[\")," + syntax},
+      // Every name pattern comes before any path pattern.
+      {{"tmp", "("}, {nullptr}, "Invalid include name patterns:String(\"(\")," + syntax},
+      {{"tmp"}, {"(", nullptr}, "Invalid include path patterns:String(\"(\")," + syntax},
+      {{"tmp"}, {"x", true, "("}, "Invalid include path patterns:Bool(true)"},
+  };
+  for (const auto& c : cases) {
+    const std::string error = call_error("files.clear", clear_params(temp.path(), c.names, c.paths));
+    EXPECT_EQ(error.rfind(c.begins, 0), 0u) << c.names << " " << c.paths << ": " << error;
+  }
+  EXPECT_TRUE(fs::exists(temp / "a.tmp"));
+}
+
 TEST(FilesClear, PipesAreNeitherFilesNorFolders) {
   TempDir temp;
   fs::create_directories(temp / "d");

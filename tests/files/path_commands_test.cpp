@@ -92,6 +92,19 @@ TEST(PathCommands, NewTempFilePathChoices) {
   EXPECT_EQ(call_error("path.new_temp_file_path", {{"dir", false}}), "dir must be a string");
 }
 
+TEST(PathCommands, ADataFolderThatIsNotTextIsRefused) {
+  TempDir root;
+  const std::string data_home = root / "data\xff";
+  ScopedEnv data("XDG_DATA_HOME", data_home.c_str());
+  EXPECT_EQ(call_error("path.new_temp_file_path", Json::object()), "Failed to get temporary file path");
+  // The folder is made before the name is found wanting, and stays.
+  EXPECT_TRUE(fs::is_directory(data_home + "/Trevanquil/.temp"));
+  EXPECT_EQ(call_error("path.locate.app_data_dir", Json::object()), "path contains invalid UTF-8 characters");
+  // A folder given as text still serves.
+  const std::string given = call_ok("path.new_temp_file_path", {{"dir", root / "ok"}}).content;
+  EXPECT_EQ(given.rfind(root / "ok/", 0), 0u) << given;
+}
+
 TEST(PathCommands, LocateSkipsWhatIsNotThere) {
   TempDir temp;
   EXPECT_EQ(call_error("path.locate", Json::object()), "Missing input_paths");

@@ -78,6 +78,8 @@ TEST(SavePng, ReplacesOrAppendsTheExtensionAndCreatesFolders) {
       {"archive.tar.gz", "archive.tar.png"},
       {"out", "out.png"},
       {"new/deeper/result.bmp", "new/deeper/result.png"},
+      {"folder/", "folder.png"},
+      {"dot.", "dot.png"},
   };
   for (const auto& c : cases) {
     auto written = save_png(image, dir / c.given);

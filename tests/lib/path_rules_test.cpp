@@ -66,6 +66,19 @@ TEST(FileNameOf, IsTheLastOrdinaryComponent) {
   for (const auto& [path, name] : cases) EXPECT_EQ(file_name_of(path), name) << path;
 }
 
+TEST(WithExtension, ReplacesTheFileNamesExtension) {
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {"photo.jpg", "photo.png"},       {"a/archive.tar.gz", "a/archive.tar.png"},
+      {"out", "out.png"},               {"dir/", "dir.png"},
+      {"/a/dir//", "/a/dir.png"},       {"dot.", "dot.png"},
+      {".hidden", ".hidden.png"},       {"..two", "..png"},
+      {"a.b/name", "a.b/name.png"},     {"a/b/.", "a/b.png"},
+      {"", std::nullopt},               {"/", std::nullopt},
+      {"a/..", std::nullopt},           {".", std::nullopt},
+  };
+  for (const auto& [path, replaced] : cases) EXPECT_EQ(with_extension(path, "png"), replaced) << path;
+}
+
 TEST(JoinPath, AppendsWithOneSeparator) {
   struct JoinCase {
     std::string base, part, joined;

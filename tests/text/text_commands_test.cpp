@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "commands/router.h"
+#include "lib/json.h"
 
 using namespace trevanquil;
 
@@ -27,7 +28,8 @@ std::string outcome(const std::string& command, const Json& params) {
 
 void run_cases(const std::vector<Case>& cases) {
   for (const auto& c : cases) {
-    const Json params = Json::parse(c.params);
+    // Read as the program reads params, so "-0" is what the program sees.
+    const Json params = parse_json_text(c.params).value();
     const std::string expected = std::string(c.expected).rfind("ERR: ", 0) == 0
                                      ? std::string(c.expected)
                                      : Json::parse(c.expected).dump();
@@ -68,6 +70,9 @@ TEST(TextReplaceWords, OnlyWholeWordsAreReplaced) {
        R"j({"text":"中文 中文字 文","map":{"中文":"zh"}})j", R"j("zh 中文字 文")j"},
       {"combining mark continues a word", "text.replace_words",
        R"j({"text":"cafe\u0301 cafe","map":{"cafe":"X"}})j", "\"cafe\u0301 X\""},
+      {"joiners are not word chars", "text.replace_words",
+       "{\"text\":\"a\u200Dcat cat\u200C b\u200Ccat\u200Db\",\"map\":{\"cat\":\"X\"}}",
+       "\"a\u200DX X\u200C b\u200CX\u200Db\""},
       {"digits are word chars", "text.replace_words", R"j({"text":"1cat cat2 cat","map":{"cat":"d"}})j",
        R"j("1cat cat2 d")j"},
       {"maps apply in key order", "text.replace_words", R"j({"text":"a b","map":{"a":"b","b":"c"}})j",
@@ -96,6 +101,8 @@ TEST(TextRegexExtract, GroupsByNumberTrimmedAndChecked) {
       {"fractional index", "text.regex.extract", R"j({"text":"a","pattern":"a","captures":[1.5]})j",
        "ERR: capture index must be a number"},
       {"integral float index", "text.regex.extract", R"j({"text":"a","pattern":"a","captures":[0.0]})j",
+       "ERR: capture index must be a number"},
+      {"minus zero index", "text.regex.extract", R"j({"text":"a","pattern":"a","captures":[-0]})j",
        "ERR: capture index must be a number"},
       {"no match is reported before bad indexes", "text.regex.extract", R"j({"text":"a","pattern":"b","captures":[-1]})j",
        "ERR: pattern not match"},

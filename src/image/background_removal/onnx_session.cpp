@@ -8,16 +8,32 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/platform.h"
+
 namespace trevanquil {
 namespace {
 
 // The C interface level the program is written against; newer runtimes still serve it.
 constexpr uint32_t ONNX_API_LEVEL = 18;
+// Found through the program's run path: the build folder, or the installed library folder.
+constexpr const char* ONNX_RUNTIME_LIBRARY = "libonnxruntime.so.1";
 
-const OrtApi* api() {
-  static const OrtApi* instance = OrtGetApiBase()->GetApi(ONNX_API_LEVEL);
-  return instance;
+// The runtime is loaded when the first session is made, so that programs which never
+// remove a background do not pay for mapping it at start.
+const Result<const OrtApi*>& load_api() {
+  static const Result<const OrtApi*> loaded = []() -> Result<const OrtApi*> {
+    auto entry = platform::library_symbol(ONNX_RUNTIME_LIBRARY, "OrtGetApiBase");
+    if (!entry) return make_error("Background removal needs the ONNX Runtime library: " + entry.message());
+    const OrtApiBase* base = reinterpret_cast<decltype(&OrtGetApiBase)>(*entry)();
+    const OrtApi* api = base ? base->GetApi(ONNX_API_LEVEL) : nullptr;
+    if (!api) return make_error("The ONNX Runtime library does not offer the API this program needs");
+    return api;
+  }();
+  return loaded;
 }
+
+// Only reached once a session exists, so the runtime is loaded.
+const OrtApi* api() { return *load_api(); }
 
 // Takes the status' message and releases it; empty when the call succeeded.
 std::optional<std::string> failure(OrtStatus* status) {
@@ -91,7 +107,7 @@ Result<std::vector<std::string>> read_names(OrtSession* session, bool inputs) {
 }  // namespace
 
 Result<std::unique_ptr<OnnxSession>> OnnxSession::create(const std::string& model_path) {
-  if (!api()) return make_error("The ONNX Runtime library does not offer the API this program needs");
+  if (const auto& loaded = load_api(); !loaded) return loaded.error();
   OrtSessionOptions* options = nullptr;
   if (auto error = failure(api()->CreateSessionOptions(&options))) return make_error(*error);
   Releaser<decltype(api()->ReleaseSessionOptions), OrtSessionOptions> release_options{api()->ReleaseSessionOptions,
