@@ -17,6 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (name && (name->empty() || name->find('/') != std::string::npos)) std::abort();
   if (!name && (!split.stem.empty() || !split.ext.empty())) std::abort();
   if (name && split.stem + (split.ext.empty() && name->back() != '.' ? "" : ".") + split.ext != *name) std::abort();
+  // The extension is replaced on the file name alone.
+  const auto replaced = with_extension(path, "png");
+  if (replaced.has_value() != name.has_value()) std::abort();
+  if (replaced && (split_path(*replaced).stem != split.stem || split_path(*replaced).ext != "png")) std::abort();
   if (name && parent) {
     // Joining the parent and the name again gives a path with the same two pieces.
     const std::string joined = join_path(*parent, *name);

@@ -13,5 +13,7 @@ target_include_directories(trevanquil_core PRIVATE ${GIF_INCLUDE_DIR} ${QOI_INCL
 target_link_libraries(trevanquil_core PUBLIC
   PkgConfig::SPNG PkgConfig::LIBJPEG PkgConfig::LIBWEBP PkgConfig::LIBTIFF PkgConfig::OPENEXR ${GIF_LIBRARY})
 
+# librsvg and cairo: headers only; the library is loaded on the first SVG rendering
+# (src/image/rsvg_library.h), so programs do not map it and its dependencies at start.
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0 cairo gio-2.0)
-target_link_libraries(trevanquil_core PUBLIC PkgConfig::RSVG)
+target_include_directories(trevanquil_core PUBLIC ${RSVG_INCLUDE_DIRS})

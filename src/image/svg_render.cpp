@@ -1,8 +1,6 @@
 #include "image/svg_render.h"
 
-#include <cairo.h>
 #include <gio/gio.h>
-#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +13,8 @@
 #include "image/decoded_image.h"
 #include "image/png_encode.h"
 #include "image/svg_canvas.h"
+#include "image/rsvg_library.h"
+#include "image/svg_references.h"
 #include "log/log.h"
 
 namespace trevanquil {
@@ -47,23 +47,27 @@ Error parse_error(const GError* error) {
   return make_error("SVG data parsing failed cause " + message);
 }
 
-// Relative image references resolve against the current folder; librsvg reads only files
-// at or below the folder of this base, and never a network address.
-GObjectPtr<GFile> base_file() {
+// Every file reference reaches the parser as an absolute file URL (see svg_references.h),
+// so the base is the root: librsvg reads files only at or below the base's folder, and
+// never a network address.
+GObjectPtr<GFile> base_file() { return GObjectPtr<GFile>(g_file_new_for_path("/document.svg")); }
+
+std::string current_folder() {
   std::error_code error;
   const auto folder = std::filesystem::current_path(error);
-  if (error) return nullptr;
-  return GObjectPtr<GFile>(g_file_new_for_path((folder / "document.svg").c_str()));
+  return error ? std::string() : folder.string();
 }
 
-Result<GObjectPtr<RsvgHandle>> parse_svg(std::string_view svg) {
+Result<GObjectPtr<RsvgHandle>> parse_svg(const RsvgLibrary& rsvg, std::string_view given) {
+  const auto settled = settle_svg_references(given, current_folder());
+  const std::string_view svg = settled ? std::string_view(*settled) : given;
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_data(svg.data(), static_cast<gssize>(svg.size()), nullptr));
   const GObjectPtr<GFile> base = base_file();
   GError* raw_error = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_stream_sync(stream.get(), base.get(), RSVG_HANDLE_FLAGS_NONE, nullptr, &raw_error);
+  RsvgHandle* handle = rsvg.handle_new_from_stream_sync(stream.get(), base.get(), RSVG_HANDLE_FLAGS_NONE, nullptr, &raw_error);
   GErrorPtr error(raw_error);
   if (!handle) return parse_error(error.get());
-  rsvg_handle_set_dpi(handle, 96.0);
+  rsvg.handle_set_dpi(handle, 96.0);
   return GObjectPtr<RsvgHandle>(handle);
 }
 
@@ -89,11 +93,11 @@ struct ReferenceSize {
 };
 
 // The view box's size, or the document's own width and height when it has none.
-Result<ReferenceSize> reference_size(RsvgHandle* handle) {
+Result<ReferenceSize> reference_size(const RsvgLibrary& rsvg, RsvgHandle* handle) {
   gboolean has_width = FALSE, has_height = FALSE, has_view_box = FALSE;
   RsvgLength width{}, height{};
   RsvgRectangle view_box{};
-  rsvg_handle_get_intrinsic_dimensions(handle, &has_width, &width, &has_height, &height, &has_view_box, &view_box);
+  rsvg.handle_get_intrinsic_dimensions(handle, &has_width, &width, &has_height, &height, &has_view_box, &view_box);
   const double document_width = has_width ? length_in_pixels(width) : 100.0;
   const double document_height = has_height ? length_in_pixels(height) : 100.0;
   const ReferenceSize size{static_cast<float>(has_view_box ? view_box.width : document_width),
@@ -106,28 +110,28 @@ Result<ReferenceSize> reference_size(RsvgHandle* handle) {
 }
 
 // Draws the whole document scaled onto the part of the canvas that starts at (left, top).
-Status draw_tile(RsvgHandle* handle, uint8_t* canvas, const SvgCanvasPlan& plan, const ReferenceSize& reference,
+Status draw_tile(const RsvgLibrary& rsvg, RsvgHandle* handle, uint8_t* canvas, const SvgCanvasPlan& plan, const ReferenceSize& reference,
                uint32_t left, uint32_t top) {
   const uint32_t tile_width = std::min(MAX_TILE_SIDE, plan.width - left);
   const uint32_t tile_height = std::min(MAX_TILE_SIDE, plan.height - top);
   const size_t stride = size_t{plan.width} * 4;
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(canvas + top * stride + size_t{left} * 4, CAIRO_FORMAT_ARGB32,
+  cairo_surface_t* surface = rsvg.image_surface_create_for_data(canvas + top * stride + size_t{left} * 4, CAIRO_FORMAT_ARGB32,
                                                                  static_cast<int>(tile_width), static_cast<int>(tile_height),
                                                                  static_cast<int>(stride));
-  cairo_t* cr = cairo_create(surface);
-  cairo_translate(cr, -static_cast<double>(left), -static_cast<double>(top));
-  cairo_scale(cr, plan.scale_x, plan.scale_y);
+  cairo_t* cr = rsvg.create(surface);
+  rsvg.translate(cr, -static_cast<double>(left), -static_cast<double>(top));
+  rsvg.scale(cr, plan.scale_x, plan.scale_y);
   const RsvgRectangle viewport{0, 0, reference.width, reference.height};
   GError* raw_error = nullptr;
-  if (!rsvg_handle_render_document(handle, cr, &viewport, &raw_error)) {
+  if (!rsvg.handle_render_document(handle, cr, &viewport, &raw_error)) {
     GErrorPtr error(raw_error);
     log_warn(LOG_TARGET, "part of the SVG was not drawn: {}", error && error->message ? error->message : "unknown error");
   }
   // Drawing that ran out of memory is a failure, not a picture with parts missing.
-  const bool out_of_memory = cairo_status(cr) == CAIRO_STATUS_NO_MEMORY;
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  cairo_surface_destroy(surface);
+  const bool out_of_memory = rsvg.status(cr) == CAIRO_STATUS_NO_MEMORY;
+  rsvg.destroy(cr);
+  rsvg.surface_flush(surface);
+  rsvg.surface_destroy(surface);
   if (out_of_memory) return make_error(std::string(SVG_MEMORY_LIMIT_ERROR));
   return {};
 }
@@ -161,9 +165,11 @@ void unpremultiply_to_rgba(std::vector<uint8_t>& canvas) {
 
 Result<SvgRenderOutput> render_svg_here(std::string_view svg, uint32_t width, uint32_t height,
                                         const std::function<Status(uint64_t canvas_pixels)>& before_drawing) {
-  auto handle = parse_svg(svg);
+  const auto& rsvg = rsvg_library();
+  if (!rsvg) return rsvg.error();
+  auto handle = parse_svg(*rsvg, svg);
   if (!handle) return std::move(handle).error();
-  auto reference = reference_size(handle->get());
+  auto reference = reference_size(*rsvg, handle->get());
   if (!reference) return std::move(reference).error();
   auto plan = plan_svg_canvas(reference->width, reference->height, width, height);
   if (!plan) return std::move(plan).error();
@@ -182,7 +188,7 @@ Result<SvgRenderOutput> render_svg_here(std::string_view svg, uint32_t width, ui
   }
   for (uint32_t top = 0; top < plan->height; top += MAX_TILE_SIDE) {
     for (uint32_t left = 0; left < plan->width; left += MAX_TILE_SIDE) {
-      auto drawn = draw_tile(handle->get(), canvas.pixels.data(), *plan, *reference, left, top);
+      auto drawn = draw_tile(*rsvg, handle->get(), canvas.pixels.data(), *plan, *reference, left, top);
       if (!drawn) return std::move(drawn).error();
       if (plan->width - left <= MAX_TILE_SIDE) break;
     }

@@ -19,11 +19,13 @@ struct SvgRenderOutput {
 // Renders `svg` at width x height pixels, 0 meaning the document's own size on that axis
 // (see svg_canvas.h for the size rules). The picture is stretched to fill the canvas;
 // everything outside its shapes stays transparent. Text is drawn with the system's fonts.
-// Image references: data URLs, and files in or below the current folder (relative paths
-// resolve against it); no network address is ever fetched. Canvases wider or taller than
+// Image references: data URLs, absolute paths and file URLs, and relative paths taken from
+// the current folder; no network address is ever fetched. `systemLanguage` is tested
+// against ["en"] whatever the locale. Canvases wider or taller than
 // cairo's 32767-pixel limit are drawn tile by tile.
 //
-// Errors: "SVG data parsing failed cause <the parser's description>", "SVG has an invalid
+// Errors: "SVG rendering needs librsvg: <loader's text>" (the library is loaded on the
+// first call), "SVG data parsing failed cause <the parser's description>", "SVG has an invalid
 // size", "the maximum number of SVG elements has been reached", "Failed to create image
 // surface" (see plan_svg_canvas, or the canvas memory cannot be had), "Failed to encode
 // png data". Thread-safe; keeps no state between calls.

@@ -151,5 +151,48 @@ TEST(SvgRender, DataUrlAndLocalImagesAreDrawnButNetworkAddressesAreNot) {
   EXPECT_EQ(pixel(image, 25, 5)[3], 0);
 }
 
+TEST(SvgRender, LanguageTestsAreTheSameUnderEveryLocale) {
+  const std::string svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
+      R"(<switch><rect width="10" height="10" fill="#00f" systemLanguage="de"/>)"
+      R"(<rect width="10" height="10" fill="#f00" systemLanguage="fr, en-US"/><rect width="10" height="10" fill="#0f0"/></switch>)"
+      R"(<switch><rect x="10" width="10" height="10" fill="#00f" systemLanguage="de"/>)"
+      R"(<rect x="10" width="10" height="10" fill="#0f0"/></switch></svg>)";
+  for (const char* locale : {"C", "en_US.UTF-8", "de_DE.UTF-8"}) {
+    test::ScopedEnv language("LANGUAGE", nullptr);
+    test::ScopedEnv all("LC_ALL", nullptr);
+    test::ScopedEnv messages("LC_MESSAGES", nullptr);
+    test::ScopedEnv lang("LANG", locale);
+    const DecodedImage image = render(svg);
+    EXPECT_EQ(rgba_at(image, 5, 5), (std::vector<uint8_t>{255, 0, 0, 255})) << locale;
+    EXPECT_EQ(rgba_at(image, 15, 5), (std::vector<uint8_t>{0, 255, 0, 255})) << locale;
+  }
+}
+
+TEST(SvgRender, ImagesAnywhereAreDrawnAndRelativePathsStartAtTheCurrentFolder) {
+  test::TempDir dir;
+  const std::string png = test::make_png(1, 1, PixelLayout::Rgb8);
+  std::filesystem::create_directories(dir / "work");
+  std::filesystem::create_directories(dir / "elsewhere");
+  test::write_file(dir / "elsewhere/abs dot.png", png);
+  test::write_file(dir / "up.png", png);
+  test::write_file(dir / "work/here.png", png);
+  const std::string absolute = dir / "elsewhere/abs dot.png";
+  std::string escaped_url = "file://";
+  for (const char c : absolute) escaped_url += c == ' ' ? std::string("%20") : std::string(1, c);
+  const auto old_folder = std::filesystem::current_path();
+  std::filesystem::current_path(dir / "work");
+  const DecodedImage image = render(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width="50" height="10">)"
+      R"(<image x="0" width="10" height="10" href=")" + absolute + R"("/>)"
+      R"(<image x="10" width="10" height="10" xlink:href=")" + escaped_url + R"("/>)"
+      R"(<image x="20" width="10" height="10" href="../up.png"/>)"
+      R"(<image x="30" width="10" height="10" href="here.png"/>)"
+      R"(<image x="40" width="10" height="10" href="missing.png"/></svg>)");
+  std::filesystem::current_path(old_folder);
+  for (const uint32_t x : {5u, 15u, 25u, 35u}) EXPECT_EQ(pixel(image, x, 5)[3], 255) << x;
+  EXPECT_EQ(pixel(image, 45, 5)[3], 0);
+}
+
 }  // namespace
 }  // namespace trevanquil
