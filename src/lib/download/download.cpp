@@ -1,6 +1,5 @@
 #include "lib/download/download.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +22,7 @@ constexpr std::string_view LOG_TARGET = "kestrix::lib::download";
 constexpr long RECEIVE_BUFFER_SIZE = 256 * 1024;
 
 struct HeaderListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { curl_api().slist_free_all(list); }
 };
 
 // What the body callback decided and met.
@@ -41,7 +40,7 @@ struct Transfer {
 void log_response(const Transfer& transfer, const std::string& url) {
   if (!log_enabled(logging::Level::Debug, LOG_TARGET)) return;
   char* effective = nullptr;
-  curl_easy_getinfo(transfer.curl, CURLINFO_EFFECTIVE_URL, &effective);
+  curl_api().easy_getinfo(transfer.curl, CURLINFO_EFFECTIVE_URL, &effective);
   log_debug(LOG_TARGET, "url {} Response: Response {{ url: \"{}\", status: {}, headers: {:?} }}", url,
             effective ? effective : url.c_str(), transfer.status, transfer.response_headers);
 }
@@ -49,7 +48,7 @@ void log_response(const Transfer& transfer, const std::string& url) {
 // Called once the final response's status is known, before any of its body is written.
 bool decide_on_status(Transfer& transfer) {
   transfer.decided = true;
-  curl_easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &transfer.status);
+  curl_api().easy_getinfo(transfer.curl, CURLINFO_RESPONSE_CODE, &transfer.status);
   if (transfer.status < 200 || transfer.status > 299) {
     transfer.status_refused = true;
     return false;
@@ -124,7 +123,7 @@ Result<std::unique_ptr<curl_slist, HeaderListDeleter>> request_headers(const Dow
                                                                       uint64_t start) {
   std::unique_ptr<curl_slist, HeaderListDeleter> list;
   const auto append = [&list](const std::string& line) {
-    list.reset(curl_slist_append(list.release(), line.c_str()));
+    list.reset(curl_api().slist_append(list.release(), line.c_str()));
   };
   for (const auto& [name, value] : request.headers) {
     if (!is_valid_header_name(name)) return make_error("invalid HTTP header name");
@@ -141,6 +140,8 @@ Result<std::unique_ptr<curl_slist, HeaderListDeleter>> request_headers(const Dow
 Status download_file(const DownloadRequest& request) {
   log_info(LOG_TARGET, "Downloading file from {} to {}", request.url, request.output_path);
   if (auto checked = check_url_text(request.url); !checked) return checked;
+  // Before the output is opened: without the client nothing may be touched.
+  if (const auto& library = curl_library(); !library) return library.error();
   uint64_t start = 0;
   auto fd = prepare_output(request, start);
   if (!fd) return std::move(fd).error();
@@ -150,22 +151,23 @@ Status download_file(const DownloadRequest& request) {
   if (!headers) return std::move(headers).error();
 
   char error_text[CURL_ERROR_SIZE];
-  CurlHandle curl = make_http_client(request.url, error_text);
-  if (!curl) return make_error("Failed to start the HTTP client");
+  auto client = make_http_client(request.url, error_text);
+  if (!client) return std::move(client).error();
+  CurlHandle curl = std::move(*client);
   Transfer transfer;
   transfer.curl = curl.get();
   transfer.fd = file.get();
   transfer.resuming = request.resume && start > 0;
 
-  curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers->get());
-  curl_easy_setopt(curl.get(), CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_SIZE);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, on_header);
-  curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &transfer);
+  curl_api().easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers->get());
+  curl_api().easy_setopt(curl.get(), CURLOPT_BUFFERSIZE, RECEIVE_BUFFER_SIZE);
+  curl_api().easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_body);
+  curl_api().easy_setopt(curl.get(), CURLOPT_WRITEDATA, &transfer);
+  curl_api().easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, on_header);
+  curl_api().easy_setopt(curl.get(), CURLOPT_HEADERDATA, &transfer);
 
   log_debug(LOG_TARGET, "request send");
-  const CURLcode code = curl_easy_perform(curl.get());
+  const CURLcode code = curl_api().easy_perform(curl.get());
   if (!transfer.decided && code == CURLE_OK) decide_on_status(transfer);
   if (transfer.decided) log_response(transfer, request.url);
 

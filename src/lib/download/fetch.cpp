@@ -30,18 +30,19 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
 Result<std::string> fetch_bytes(const std::string& url, size_t max_bytes) {
   if (auto checked = check_url_text(url); !checked) return std::move(checked).error();
   char error_text[CURL_ERROR_SIZE];
-  CurlHandle curl = make_http_client(url, error_text);
-  if (!curl) return make_error("Failed to start the HTTP client");
+  auto client = make_http_client(url, error_text);
+  if (!client) return std::move(client).error();
+  CurlHandle curl = std::move(*client);
   Body body;
   body.limit = max_bytes;
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
+  curl_api().easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_body);
+  curl_api().easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
   // Error statuses end the transfer before their body is read.
-  curl_easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
+  curl_api().easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
 
-  const CURLcode code = curl_easy_perform(curl.get());
+  const CURLcode code = curl_api().easy_perform(curl.get());
   long status = 0;
-  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+  curl_api().easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
   if (body.too_large) return make_error(fmt::format("The answer of {} is larger than {} bytes", url, max_bytes));
   if (code == CURLE_HTTP_RETURNED_ERROR || (code == CURLE_OK && (status < 200 || status > 299))) {
     return make_error(fmt::format("Error fetching {}: {}", url, status_with_reason(status)));
