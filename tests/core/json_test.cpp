@@ -49,7 +49,7 @@ TEST(JsonText, MinusZeroIsNoInteger) {
     auto parsed = parse_json_text(c.text);
     ASSERT_TRUE(parsed.ok()) << c.text;
     const Json* number = &*parsed;
-    while (number->is_structured()) number = &*number->begin();
+    while (number->is_structured()) number = &number->back();
     EXPECT_EQ(number->is_number_float(), c.is_float) << c.text;
     if (c.is_float) {
       EXPECT_TRUE(std::signbit(number->get<double>())) << c.text;

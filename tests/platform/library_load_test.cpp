@@ -40,11 +40,12 @@ TEST(LibrarySymbol, FindsASymbolOrNamesWhatIsMissing) {
   EXPECT_EQ(*again, *platform::library_symbol("libc.so.6", "strlen"));
 }
 
-TEST(LibrarySymbol, TheHarnessMapsNeitherOnnxRuntimeNorLibrsvgAtStart) {
+TEST(LibrarySymbol, TheHarnessMapsNoLibraryOfASingleCommandFamilyAtStart) {
   const auto listed = test::run_process({"ldd", TREVANQUIL_INVOKE_PATH});
   ASSERT_EQ(listed.exit_code, 0) << listed.err;
   EXPECT_EQ(listed.out.find("libonnxruntime"), std::string::npos) << listed.out;
   EXPECT_EQ(listed.out.find("librsvg"), std::string::npos) << listed.out;
+  EXPECT_EQ(listed.out.find("libcurl"), std::string::npos) << listed.out;
   EXPECT_NE(listed.out.find("libc.so"), std::string::npos) << listed.out;
 }
 
