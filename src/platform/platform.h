@@ -92,7 +92,8 @@ bool kill_child_and_wait(int pid);
 // ---- System facts ----
 
 // The font folders fontconfig is configured with (user and system), those that exist,
-// in the configuration's order. Their sub-folders are not listed: callers walk them.
+// in the configuration's order. Their sub-folders are not listed: callers walk them. None
+// when fontconfig cannot be loaded.
 std::vector<std::string> font_dirs();
 
 // The kernel release (uname), e.g. "6.1.0-18-amd64".
