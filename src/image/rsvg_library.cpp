@@ -1,6 +1,6 @@
 #include "image/rsvg_library.h"
 
-#include "platform/platform.h"
+#include "platform/library_function.h"
 
 namespace trevanquil {
 namespace {
@@ -10,9 +10,8 @@ constexpr const char* RSVG_LIBRARY = "librsvg-2.so.2";
 
 template <class Function>
 Status load(Function& into, const char* symbol) {
-  auto address = platform::library_symbol(RSVG_LIBRARY, symbol);
-  if (!address) return make_error("SVG rendering needs librsvg: " + address.message());
-  into = reinterpret_cast<Function>(*address);
+  auto loaded = platform::load_library_function(RSVG_LIBRARY, symbol, into);
+  if (!loaded) return make_error("SVG rendering needs librsvg: " + loaded.message());
   return {};
 }
 

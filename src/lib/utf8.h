@@ -12,4 +12,7 @@ bool is_valid_utf8(std::string_view bytes);
 // Replaces every maximal invalid subsequence with U+FFFD, as lossy decoders do.
 std::string to_valid_utf8(std::string_view bytes);
 
+// Appends the UTF-8 form of the code point (at most U+10FFFF).
+void append_utf8(std::string& out, char32_t code);
+
 }  // namespace trevanquil

@@ -3,7 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
-#include "platform/platform.h"
+#include "platform/library_function.h"
 
 namespace trevanquil::platform {
 namespace {
@@ -21,10 +21,7 @@ struct Fontconfig {
 
 template <class Function>
 bool load(Function& into, const char* symbol) {
-  auto address = library_symbol("libfontconfig.so.1", symbol);
-  if (!address) return false;
-  into = reinterpret_cast<Function>(*address);
-  return true;
+  return load_library_function("libfontconfig.so.1", symbol, into).ok();
 }
 
 const Fontconfig* fontconfig() {

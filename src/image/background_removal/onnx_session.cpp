@@ -8,7 +8,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/platform.h"
+#include "platform/library_function.h"
 
 namespace trevanquil {
 namespace {
@@ -22,9 +22,11 @@ constexpr const char* ONNX_RUNTIME_LIBRARY = "libonnxruntime.so.1";
 // remove a background do not pay for mapping it at start.
 const Result<const OrtApi*>& load_api() {
   static const Result<const OrtApi*> loaded = []() -> Result<const OrtApi*> {
-    auto entry = platform::library_symbol(ONNX_RUNTIME_LIBRARY, "OrtGetApiBase");
-    if (!entry) return make_error("Background removal needs the ONNX Runtime library: " + entry.message());
-    const OrtApiBase* base = reinterpret_cast<decltype(&OrtGetApiBase)>(*entry)();
+    decltype(&OrtGetApiBase) get_api_base = nullptr;
+    if (auto loaded = platform::load_library_function(ONNX_RUNTIME_LIBRARY, "OrtGetApiBase", get_api_base); !loaded) {
+      return make_error("Background removal needs the ONNX Runtime library: " + loaded.message());
+    }
+    const OrtApiBase* base = get_api_base();
     const OrtApi* api = base ? base->GetApi(ONNX_API_LEVEL) : nullptr;
     if (!api) return make_error("The ONNX Runtime library does not offer the API this program needs");
     return api;

@@ -1,6 +1,6 @@
 #include "lib/download/curl_library.h"
 
-#include "platform/platform.h"
+#include "platform/library_function.h"
 
 namespace trevanquil {
 namespace {
@@ -9,9 +9,8 @@ constexpr const char* CURL_LIBRARY = "libcurl.so.4";
 
 template <class Function>
 Status load(Function& into, const char* symbol) {
-  auto address = platform::library_symbol(CURL_LIBRARY, symbol);
-  if (!address) return make_error("HTTP requests need libcurl: " + address.message());
-  into = reinterpret_cast<Function>(*address);
+  auto loaded = platform::load_library_function(CURL_LIBRARY, symbol, into);
+  if (!loaded) return make_error("HTTP requests need libcurl: " + loaded.message());
   return {};
 }
 
