@@ -99,6 +99,8 @@ constexpr bool table_is_sorted() {
                         [](const CommandEntry& a, const CommandEntry& b) { return a.name < b.name; });
 }
 static_assert(table_is_sorted(), "COMMAND_TABLE must stay in byte order");
+static_assert(std::ranges::none_of(COMMAND_TABLE, [](const CommandEntry& entry) { return entry.handler == nullptr; }),
+              "every COMMAND_TABLE name needs its handler");
 static_assert(std::size(COMMAND_TABLE) == 59);
 
 bool starts_with(std::string_view text, std::string_view prefix) {
@@ -142,7 +144,7 @@ CommandAnswer route(const std::string& command, const Json& params) {
   }
   const auto found = std::lower_bound(std::begin(COMMAND_TABLE), std::end(COMMAND_TABLE), command,
                                       [](const CommandEntry& entry, const std::string& name) { return entry.name < name; });
-  if (found == std::end(COMMAND_TABLE) || found->name != command || !found->handler) return unknown_command(command);
+  if (found == std::end(COMMAND_TABLE) || found->name != command) return unknown_command(command);
   return found->handler(params);
 }
 

@@ -18,7 +18,7 @@ using CommandHandler = CommandAnswer (*)(const Json& params);
 
 struct CommandEntry {
   std::string_view name;
-  CommandHandler handler;  // nullptr: named but not available in this build
+  CommandHandler handler;
 };
 
 // Runs the command to its end on the calling thread. Errors of handlers pass unchanged;

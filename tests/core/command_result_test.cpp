@@ -2,6 +2,7 @@
 
 #include "commands/command_result.h"
 #include "commands/params.h"
+#include "support/test_support.h"
 
 using namespace trevanquil;
 
@@ -33,6 +34,8 @@ struct StringParamCase {
   const char* expected;  // the value, or "ERR: <message>"
 };
 
+void PrintTo(const StringParamCase& c, std::ostream* out) { *out << c.params << " -> " << c.expected; }
+
 class GetStringParam : public testing::TestWithParam<StringParamCase> {};
 
 TEST_P(GetStringParam, FollowsAliasOrderAndRefusals) {
@@ -54,4 +57,5 @@ INSTANTIATE_TEST_SUITE_P(
                     StringParamCase{R"(["input_file"])", "ERR: Missing parameter: input_file"},
                     StringParamCase{R"(null)", "ERR: Missing parameter: input_file"},
                     StringParamCase{R"({"Input_File":"a"})", "ERR: Missing parameter: input_file"},
-                    StringParamCase{R"({"input_file":"   "})", "   "}));
+                    StringParamCase{R"({"input_file":"   "})", "   "}),
+    [](const auto& info) { return trevanquil::test::case_name(info.index, info.param.params); });

@@ -154,30 +154,45 @@ TEST(ConfigSave, UnwritableFolderFailsAndKeepsTheChangeInMemory) {
   EXPECT_EQ(call("ui", "get_all", "{}"), R"({"a":1})");
 }
 
-// A process killed in the middle of a burst of saves always leaves a whole document.
+// A process killed in the middle of a burst of saves always leaves a whole document. The
+// child tells over a pipe when its first save is done, so every round kills during saves and
+// checks the file.
 TEST(ConfigSave, KillDuringBurstOfSavesNeverLeavesAHalfWrittenFile) {
   TempAppData app_data;
   const std::string path = app_data.app_data_dir() + "/settings/user/ui.json";
   std::mt19937 random(42);
   for (int round = 0; round < 25; ++round) {
+    int saved[2];
+    ASSERT_EQ(::pipe(saved), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(saved[0]);
       load_user_configs();
       for (int i = 0;; ++i) {
         const std::string pad(20000 + (i % 7) * 1000, 'x');
-        (void)config_call("ui", "set", R"({"n":)" + std::to_string(i) + R"(,"pad":")" + pad + R"("})");
+        const bool ok = config_call("ui", "set", R"({"n":)" + std::to_string(i) + R"(,"pad":")" + pad + R"("})").ok();
+        if (ok && saved[1] >= 0) {
+          (void)!::write(saved[1], "s", 1);
+          ::close(saved[1]);
+          saved[1] = -1;
+        }
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 40));
+    ::close(saved[1]);
+    char signal_byte = 0;
+    const ssize_t got = ::read(saved[0], &signal_byte, 1);
+    ::close(saved[0]);
+    if (got == 1) std::this_thread::sleep_for(std::chrono::milliseconds(random() % 20));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ASSERT_EQ(got, 1) << "round " << round << ": the child ended before its first save";
 
-    if (!std::filesystem::exists(path)) continue;  // killed before the file was first made
+    ASSERT_TRUE(std::filesystem::exists(path)) << "round " << round;
     auto parsed = parse_json_text(read_file(path));
     ASSERT_TRUE(parsed.ok()) << "round " << round << ": " << parsed.message();
-    if (parsed->empty()) continue;  // killed before the first save
+    ASSERT_TRUE(parsed->contains("n")) << "round " << round << ": " << read_file(path).substr(0, 200);
     const int n = (*parsed)["n"].get<int>();
     EXPECT_EQ((*parsed)["pad"].get<std::string>().size(), static_cast<size_t>(20000 + (n % 7) * 1000));
   }

@@ -89,14 +89,19 @@ struct FilterCase {
   bool written;
 };
 
+std::string describe(const FilterCase& c) {
+  return std::string(c.spec ? c.spec : "unset") + " " + std::string(level_word(c.level)) + " " + c.target;
+}
+
+void PrintTo(const FilterCase& c, std::ostream* out) { *out << describe(c) << (c.written ? " written" : " dropped"); }
+
 class LogFilterCases : public testing::TestWithParam<FilterCase> {};
 
 TEST_P(LogFilterCases, DecidesWhichLinesAreWritten) {
   const auto& c = GetParam();
   LevelFilter filter;
   if (c.spec) filter = LevelFilter::parse(c.spec).value_or(LevelFilter());
-  EXPECT_EQ(filter.allows(c.level, c.target, "message"), c.written)
-      << (c.spec ? c.spec : "(unset)") << " " << static_cast<int>(c.level) << " " << c.target;
+  EXPECT_EQ(filter.allows(c.level, c.target, "message"), c.written) << describe(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FilterCase{"kestrix=", Level::Trace, "kestrix", true},
                     FilterCase{"DEBUG, kestrix::lib=warn", Level::Info, "kestrix::lib::exec", false},
                     FilterCase{"DEBUG, kestrix::lib=warn", Level::Debug, "kestrix::app", true},
-                    FilterCase{"a=b=c", Level::Debug, "a", false}));
+                    FilterCase{"a=b=c", Level::Debug, "a", false}),
+    [](const auto& info) { return trevanquil::test::case_name(info.index, describe(info.param)); });
 
 TEST(LogFilter, MessagePatternMustMatch) {
   auto filter = LevelFilter::parse("info/route");

@@ -134,38 +134,23 @@ TEST(LoadImage, ExtensionIsLowerCasedAndJpgAndTifAreAccepted) {
   }
 }
 
-TEST(LoadImage, ContentDoesNotChooseTheDecoder) {
-  TempDir dir;
-  write_file(dir / "image.jpeg", test::make_png(4, 4, PixelLayout::Rgb8));
-  auto loaded = load_image(dir / "image.jpeg");
-  ASSERT_FALSE(loaded);
-  EXPECT_EQ(loaded.message().rfind("Format error decoding JPEG: ", 0), 0u) << loaded.message();
-}
-
-TEST(LoadImage, HugeClaimedSizeFailsBeforeAnyAllocation) {
-  TempDir dir;
-  write_file(dir / "huge.png", test::png_claiming_size(20000, 20000, 8, 6));
-  auto loaded = load_image(dir / "huge.png");
-  ASSERT_FALSE(loaded);
-  EXPECT_EQ(loaded.message(), "Memory limit exceeded");
-}
-
-TEST(LoadImage, OneRowOverTheLimitFails) {
+TEST(LoadImage, ClaimedSizesOverTheMemoryLimitFailBeforeAnyAllocation) {
   // 16384 x 8192 RGBA is exactly 512 MiB; one more row is over.
   TempDir dir;
-  write_file(dir / "edge.png", test::png_claiming_size(16385, 8192, 8, 6));
-  auto over = load_image(dir / "edge.png");
-  ASSERT_FALSE(over);
-  EXPECT_EQ(over.message(), "Memory limit exceeded");
+  const struct {
+    uint32_t width;
+    uint32_t height;
+  } cases[] = {{20000, 20000}, {16385, 8192}};
+  for (const auto& c : cases) {
+    const std::string path = dir / (std::to_string(c.width) + "x" + std::to_string(c.height) + ".png");
+    write_file(path, test::png_claiming_size(c.width, c.height, 8, 6));
+    auto loaded = load_image(path);
+    ASSERT_FALSE(loaded) << path;
+    EXPECT_EQ(loaded.message(), "Memory limit exceeded") << path;
+  }
 }
 
-}  // namespace
-}  // namespace trevanquil
-
-namespace trevanquil {
-namespace {
-
-TEST(LoadImage, JpegKeepsGreyAndRefusesTruncatedFiles) {
+TEST(LoadImage, JpegKeepsGrey) {
   TempDir dir;
   write_file(dir / "grey.jpeg", test::make_jpeg(16, 9, 1));
   auto grey = load_image(dir / "grey.jpeg");
@@ -173,12 +158,25 @@ TEST(LoadImage, JpegKeepsGreyAndRefusesTruncatedFiles) {
   EXPECT_EQ(grey->layout, PixelLayout::Grey8);
   EXPECT_EQ(grey->width, 16u);
   EXPECT_EQ(grey->height, 9u);
+}
 
+// The extension chooses the decoder, so other content and cut files fail in the JPEG decoder.
+TEST(LoadImage, JpegDecoderRefusesOtherContentAndTruncatedFiles) {
+  TempDir dir;
   const std::string whole = test::make_jpeg(64, 64, 3);
-  write_file(dir / "cut.jpeg", whole.substr(0, whole.size() / 2));
-  auto cut = load_image(dir / "cut.jpeg");
-  ASSERT_FALSE(cut);
-  EXPECT_EQ(cut.message().rfind("Format error decoding JPEG: ", 0), 0u) << cut.message();
+  const struct {
+    std::string name;
+    std::string content;
+  } cases[] = {
+      {"image.jpeg", test::make_png(4, 4, PixelLayout::Rgb8)},
+      {"cut.jpeg", whole.substr(0, whole.size() / 2)},
+  };
+  for (const auto& c : cases) {
+    write_file(dir / c.name, c.content);
+    auto loaded = load_image(dir / c.name);
+    ASSERT_FALSE(loaded) << c.name;
+    EXPECT_EQ(loaded.message().rfind("Format error decoding JPEG: ", 0), 0u) << c.name << ": " << loaded.message();
+  }
 }
 
 }  // namespace

@@ -151,6 +151,33 @@ TEST(TracerRenderTest, BinarySpeckleOf3x3GoesAnd5x5Stays) {
   EXPECT_EQ(drawn.pixel(7 * 40 + 22)[3], 255);
 }
 
+// The speckle limit counts pixels, whatever the region's shape: sixteen stay, fifteen go.
+TEST(TracerRenderTest, BinaryRegionsOfSixteenPixelsStayInAnyShape) {
+  struct Case {
+    const char* name;
+    uint32_t width, height;  // the block at (10, 10)
+    bool extra_pixel;        // one more pixel right of the block's bottom row
+    size_t paths;
+  };
+  const Case cases[] = {
+      {"4x4 square", 4, 4, false, 1}, {"16x1 row", 16, 1, false, 1}, {"1x16 column", 1, 16, false, 1},
+      {"2x8 bar", 2, 8, false, 1},    {"5x3 and one", 5, 3, true, 1}, {"15x1 row", 15, 1, false, 0},
+      {"3x5 block", 3, 5, false, 0},  {"7x2 and one", 7, 2, true, 0},
+  };
+  for (const Case& c : cases) {
+    RgbaImage image = paint_image(40, 40, [&](uint32_t x, uint32_t y) {
+      bool in_block = x >= 10 && x < 10 + c.width && y >= 10 && y < 10 + c.height;
+      bool extra = c.extra_pixel && x == 10 + c.width && y == 10 + c.height - 1;
+      return in_block || extra ? Rgba{0, 0, 0, 255} : Rgba{255, 255, 255, 255};
+    });
+    std::string svg = trace(image, ColorMode::binary);
+    EXPECT_EQ(count_paths(svg), c.paths) << c.name << "\n" << svg;
+    if (c.paths == 1) {
+      EXPECT_NE(svg.find("transform=\"translate(10,10)\""), std::string::npos) << c.name << "\n" << svg;
+    }
+  }
+}
+
 TEST(TracerRenderTest, OutputFollowsTheLineFormat) {
   RgbaImage image = paint_image(64, 48, [](uint32_t x, uint32_t y) {
     if (in_disc(x, y, 20, 20, 10)) return Rgba{10, 200, 30, 255};

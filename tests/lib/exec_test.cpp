@@ -154,8 +154,10 @@ TEST(ExecCommand, ProgramThatNeverExitsEndsWhenItsChildIsKilled) {
   const std::string script = write_script(temp / "forever.sh", "echo waiting >&2\nexec sleep 1000");
   std::atomic<bool> done{false};
   std::thread killer([&] {
-    // The child shows up in the process table with this process as its parent.
-    for (int attempt = 0; attempt < 1000 && !done; ++attempt) {
+    // The child shows up in the process table with this process as its parent, named "sleep"
+    // once the script reached its exec.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done && std::chrono::steady_clock::now() < deadline) {
       for (const auto& process : platform::list_processes()) {
         if (process.parent_pid == platform::current_process_id() && process.name == "sleep") {
           EXPECT_TRUE(platform::kill_process_and_wait(process.pid));
@@ -163,6 +165,13 @@ TEST(ExecCommand, ProgramThatNeverExitsEndsWhenItsChildIsKilled) {
         }
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (done) return;
+    // Never seen: end every child of this process anyway, so the test fails now instead of
+    // waiting a thousand seconds for the sleep.
+    ADD_FAILURE() << "the script's sleep never appeared in the process table";
+    for (const auto& process : platform::list_processes()) {
+      if (process.parent_pid == platform::current_process_id()) platform::kill_child_and_wait(process.pid);
     }
   });
   auto answer = exec_command(script, {});

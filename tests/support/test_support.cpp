@@ -141,4 +141,18 @@ void write_file(const std::string& path, const std::string& content) {
   out << content;
 }
 
+std::string case_name(size_t index, std::string_view description) {
+  std::string name = std::to_string(index);
+  bool gap = true;
+  for (const char c : description) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (plain) {
+      if (gap) name += '_';
+      name += c;
+    }
+    gap = !plain;
+  }
+  return name;
+}
+
 }  // namespace trevanquil::test

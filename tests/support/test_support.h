@@ -2,7 +2,9 @@
 // Shared test helpers: real temporary folders, environment overrides that point the
 // application-data folder away from the user's home, and the invoke harness as a process.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace trevanquil::test {
@@ -67,5 +69,10 @@ ProcessOutput run_invoke_bounded(const std::vector<std::string>& args, const std
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& content);
+
+// A GoogleTest name for the case at `index` of a parameterised suite, made from a text that
+// describes it: the index keeps names unique, every run of other characters than letters and
+// digits becomes one "_" ("3_info_kestrix_debug_Debug_webkit").
+std::string case_name(size_t index, std::string_view description);
 
 }  // namespace trevanquil::test

@@ -22,6 +22,8 @@ struct MethodCase {
   const char* python_method;
 };
 
+void PrintTo(const MethodCase& c, std::ostream* out) { *out << c.label; }
+
 uint16_t first_entry_method(const std::string& zip_path) {
   const int fd = ::open(zip_path.c_str(), O_RDONLY);
   auto archive = zip::ZipArchive::open(fd);
