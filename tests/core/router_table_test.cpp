@@ -76,7 +76,10 @@ const std::set<std::string> EXPECTED_COMMANDS = {
 
 TEST(RouterTable, HoldsExactlyTheFixedNames) {
   std::set<std::string> actual;
-  for (const auto& entry : command_table()) actual.emplace(entry.name);
+  for (const auto& entry : command_table()) {
+    actual.emplace(entry.name);
+    EXPECT_NE(entry.handler, nullptr) << entry.name;
+  }
   EXPECT_EQ(actual, EXPECTED_COMMANDS);
 }
 
