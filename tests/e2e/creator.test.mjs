@@ -52,8 +52,11 @@ test("a right-click on an element opens the style menu, and a new font size land
   await app.request("POST", app.sessionPath(`/element/${field}/clear`), {});
   await app.request("POST", app.sessionPath(`/element/${field}/value`), { text: "31" });
   await waitFor(async () => (await codeText(app)).includes("font-size: 31px"), "the new size in the code editor");
-  const frameSize = await inEditorFrame(app, () => app.execute("return document.getElementById('title').style.fontSize;"));
-  assert.equal(frameSize, "31px");
+  // The driver can fail a script while the frame takes the change in (an "unknown error"
+  // under load), so the frame is asked again until it answers.
+  const frameSize = () =>
+    inEditorFrame(app, () => app.execute("return document.getElementById('title').style.fontSize;")).catch(() => null);
+  await waitFor(async () => (await frameSize()) === "31px", "the new size in the frame");
 });
 
 test("typing into a field of the design keeps the value in its defaultValue attribute", async (t) => {
