@@ -59,7 +59,7 @@ char* write_json_string(char* out, std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (ESCAPED_LENGTH[c] == 1) continue;
-    std::memcpy(out, text.data() + run, i - run);
+    if (i > run) std::memcpy(out, text.data() + run, i - run);
     out += i - run;
     run = i + 1;
     *out++ = '\\';
@@ -72,7 +72,8 @@ char* write_json_string(char* out, std::string_view text) {
       out += 5;
     }
   }
-  std::memcpy(out, text.data() + run, text.size() - run);
+  // An empty view may hold a null pointer, which memcpy must never be given.
+  if (text.size() > run) std::memcpy(out, text.data() + run, text.size() - run);
   out += text.size() - run;
   *out++ = '"';
   return out;
