@@ -106,6 +106,10 @@ export function dom_editor_main(): void {
     }
     const style = first_style();
     if (style.textContent !== css) style.textContent = css;
+    // The design it already shows (its own report coming back, or a second send at load) is
+    // left alone, so an open menu keeps its element.
+    // eslint-disable-next-line no-restricted-syntax -- reading the design back as text
+    if (container.innerHTML === html) return listen();
     menu_target = null;
     container.replaceChildren(...design_nodes(html));
     listen();
