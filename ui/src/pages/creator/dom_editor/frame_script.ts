@@ -109,7 +109,7 @@ export function dom_editor_main(): void {
     // The design it already shows (its own report coming back, or a second send at load) is
     // left alone, so an open menu keeps its element.
     // eslint-disable-next-line no-restricted-syntax -- reading the design back as text
-    if (container.innerHTML === html) return listen();
+    if (html === container.innerHTML) return listen();
     menu_target = null;
     container.replaceChildren(...design_nodes(html));
     listen();
