@@ -49,8 +49,11 @@ test("a right-click on an element opens the style menu, and a new font size land
   await waitFor(() => app.execute("return !!document.querySelector('[data-testid=\"dom-context-menu\"]');"), "the style menu");
   const field = await app.find('[data-testid="dom-context-menu"] input[aria-label="font-size"]');
   assert.equal(await app.request("GET", app.sessionPath(`/element/${field}/property/value`)), "20");
-  await app.request("POST", app.sessionPath(`/element/${field}/clear`), {});
-  await app.request("POST", app.sessionPath(`/element/${field}/value`), { text: "31" });
+  // The new size goes in as the field's input event, without moving the focus out of the
+  // design: the driver's clear-and-type did not always reach the field on a loaded machine.
+  await app.execute(`const field = document.querySelector('[data-testid="dom-context-menu"] input[aria-label="font-size"]');
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(field, '31');
+    field.dispatchEvent(new Event('input', { bubbles: true }));`);
   await waitFor(async () => (await codeText(app)).includes("font-size: 31px"), "the new size in the code editor");
   // The driver can fail a script while the frame takes the change in (an "unknown error"
   // under load), so the frame is asked again until it answers.
