@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "minisign_tool.h"
@@ -74,8 +75,11 @@ TEST_F(Minisign, RefusesASignatureOfAnotherKeyByItsKeyId) {
   EXPECT_EQ(verified.message(), "The signature was made with another key (key id " +
                                     minisign_key_id_text(other_key->key_id) + ", expected " +
                                     minisign_key_id_text(public_key_.key_id) + ")");
-  // The id as minisign itself prints it on the public key's comment line.
-  EXPECT_NE(read_file(other.public_file).find(minisign_key_id_text(other_key->key_id)), std::string::npos);
+  // The id as minisign itself prints it on the public key's comment line, where it leaves
+  // out leading zeros.
+  const std::string id = minisign_key_id_text(other_key->key_id);
+  const std::string printed = id.substr(std::min(id.find_first_not_of('0'), id.size() - 1));
+  EXPECT_NE(read_file(other.public_file).find("minisign public key " + printed + "\n"), std::string::npos);
 }
 
 TEST_F(Minisign, RefusesAChangedTrustedComment) {
